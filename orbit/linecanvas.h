@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orbit {
+
+// A view of 32-bit pixels owned by someone else (the trace bitmap).
+struct PixelBuffer {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stridePixels = 0; // pixels from one row to the next
+};
+
+// Move-to/line-to drawing with a one-pixel pen, as the tracer needs it: a line paints
+// its start pixel but not its end pixel, and every segment is clipped to the buffer
+// analytically, so a segment reaching far off the buffer costs no more than the part
+// of it that is visible.
+class LineCanvas {
+public:
+    LineCanvas() = default;
+    explicit LineCanvas(PixelBuffer buffer) : buffer_(buffer) {}
+
+    void setBuffer(PixelBuffer buffer) { buffer_ = buffer; }
+    const PixelBuffer& buffer() const { return buffer_; }
+
+    void setPenColor(std::uint32_t color) { color_ = color; }
+    std::uint32_t penColor() const { return color_; }
+    // A clear pen moves the current position without painting.
+    void setPenSolid(bool solid) { solid_ = solid; }
+    bool penSolid() const { return solid_; }
+
+    void moveTo(std::int32_t x, std::int32_t y) {
+        x_ = x;
+        y_ = y;
+    }
+    void lineTo(std::int32_t x, std::int32_t y);
+
+    std::int32_t penX() const { return x_; }
+    std::int32_t penY() const { return y_; }
+
+private:
+    PixelBuffer buffer_;
+    std::uint32_t color_ = 0xff000000u;
+    bool solid_ = true;
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+};
+
+} // namespace orbit

@@ -1,0 +1,12 @@
+#include "platform/application.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void processMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace platform

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// Handles every event waiting in the queue, paints included, and returns when it is empty.
+void processMessages();
+
+} // namespace platform
