@@ -1,3 +1,533 @@
 #include "app/form1.h"
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {}
+#include "app/pictures.h"
+#include "assets/fonts.h"
+#include "platform/application.h"
+#include "platform/imagebox.h"
+#include "platform/paintbox.h"
+#include "platform/scrollbar.h"
+#include "platform/shape.h"
+#include "platform/tracebitmap.h"
+#include "systems/referencesystems.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+namespace {
+
+const QColor PanelGrey(0x5C, 0x5C, 0x5C);
+const QColor White(0xFF, 0xFF, 0xFF);
+const QColor Black(0x00, 0x00, 0x00);
+
+// The window-text colour of the system's palette.
+QColor windowText() {
+    return QPalette().color(QPalette::WindowText);
+}
+
+QFrame* makePanel(QWidget* parent, const char* name, QRect geometry, const QString& background) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(geometry);
+    // A raised bevel one pixel wide, like a panel of the classic desktop.
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid;"
+                                        " border-color: #9a9a9a #262626 #262626 #9a9a9a; }")
+                             .arg(panel->objectName(), background));
+    return panel;
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, QPoint pos, const QString& text,
+                  const QFont& font, const QColor& color, bool wordWrap = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    setTextColor(label, QPalette::WindowText, color);
+    label->setWordWrap(wordWrap);
+    label->move(pos);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* makeReadout(QWidget* parent, const char* name, QRect geometry, const QColor& color) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    edit->setReadOnly(true);
+    edit->setFont(assets::uiFont(13));
+    setTextColor(edit, QPalette::Text, color);
+    return edit;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const QString& caption,
+                        const QFont& font, const QColor& color) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    setTextColor(button, QPalette::ButtonText, color);
+    return button;
+}
+
+platform::ScrollBar* makeScrollBar(QWidget* parent, const char* name, QRect geometry, int minimum,
+                                   int maximum, int position) {
+    auto* bar = new platform::ScrollBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(geometry);
+    bar->setRange(minimum, maximum, position, 10);
+    return bar;
+}
+
+platform::ImageBox* makeImage(QWidget* parent, const char* name, QRect geometry, bool visible) {
+    auto* image = new platform::ImageBox(parent);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setGeometry(geometry);
+    image->setVisible(visible);
+    return image;
+}
+
+// A handler never lets an error escape into the event loop: it is shown in an error box
+// and the program goes on.
+template <class F> void guarded(QWidget* owner, F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(owner, owner->windowTitle(), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Schwarze Löcher in Doppelsternsystemen"));
+    setFont(assets::uiFont(11));
+    setTextColor(this, QPalette::Window, QColor(0x4A, 0x4A, 0x4A));
+    resize(1086, 1337);
+    createControls();
+    createInfoScreens();
+    setTabOrder();
+    // Stored settings are in place; only now do the handlers listen.
+    attachHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    Shape1 = new platform::Shape(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(0, 0, 1086, 1337);
+    Shape1->setBrushColor(PanelGrey);
+
+    const std::array<QImage, 6> charts = app::chartPictures();
+    Image1 = makeImage(this, "Image1", {128, 736, 940, 470}, false);
+    Image3 = makeImage(this, "Image3", {32, 736, 940, 470}, false);
+    Image = makeImage(this, "Image", {8, 8, 940, 470}, true);
+    PaintBox1 = new platform::PaintBox(this);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(8, 8, 940, 470);
+    Image4 = makeImage(this, "Image4", {25, 812, 940, 470}, false);
+    Image5 = makeImage(this, "Image5", {25, 752, 940, 105}, false);
+    Image7 = makeImage(this, "Image7", {16, 720, 940, 470}, false);
+    Image8 = makeImage(this, "Image8", {8, 715, 940, 470}, false);
+    const auto holders = chartHolders();
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        holders[i]->setPicture(charts[i]);
+
+    const QFont bold13 = assets::uiFont(13, true);
+    const QFont regular11 = assets::uiFont(11);
+    const QFont regular13 = assets::uiFont(13);
+
+    // Panel1: the orbit parameters.
+    Panel1 = makePanel(this, "Panel1", {10, 484, 529, 225}, QStringLiteral("#5C5C5C"));
+    Panel1->setFont(bold13);
+    Label1 = makeLabel(Panel1, "Label1", {17, 17}, QStringLiteral("T"), bold13, White);
+    Label2 = makeLabel(Panel1, "Label2", {16, 51}, QStringLiteral("e"), bold13, White);
+    Label3 = makeLabel(Panel1, "Label3", {16, 85}, QStringLiteral("omega"), bold13, White);
+    Label4 = makeLabel(Panel1, "Label4", {16, 119}, QStringLiteral("M_BH"), bold13, White);
+    Label5 = makeLabel(Panel1, "Label5", {16, 187}, QStringLiteral("Offset (Zeit)"), bold13, White);
+    Label6 = makeLabel(Panel1, "Label6", {16, 153}, QStringLiteral("Inklination"), bold13, White);
+    Label9 = makeLabel(Panel1, "Label9", {464, 18}, QStringLiteral("Tage"), bold13, White);
+    Label10 = makeLabel(Panel1, "Label10", {464, 120}, QStringLiteral("M"), bold13, White);
+    Label13 = makeLabel(Panel1, "Label13", {477, 126}, QStringLiteral("Sonne"), regular11, White);
+    ScrollBar1 = makeScrollBar(Panel1, "ScrollBar1", {104, 20, 281, 12}, 1, 25000, 20000);
+    ScrollBar2 = makeScrollBar(Panel1, "ScrollBar2", {104, 54, 281, 12}, 0, 999, 0);
+    ScrollBar3 = makeScrollBar(Panel1, "ScrollBar3", {104, 88, 281, 12}, 0, 36000, 0);
+    ScrollBar4 = makeScrollBar(Panel1, "ScrollBar4", {105, 122, 281, 12}, 1, 4000, 100);
+    ScrollBar5 = makeScrollBar(Panel1, "ScrollBar5", {103, 190, 281, 12}, -800, 200, -150);
+    ScrollBar6 = makeScrollBar(Panel1, "ScrollBar6", {104, 156, 281, 12}, 0, 1800, 900);
+    Edit1 = makeReadout(Panel1, "Edit1", {392, 14, 65, 22}, Black);
+    Edit2 = makeReadout(Panel1, "Edit2", {392, 48, 65, 22}, Black);
+    Edit3 = makeReadout(Panel1, "Edit3", {392, 82, 65, 22}, Black);
+    Edit4 = makeReadout(Panel1, "Edit4", {392, 116, 65, 22}, Black);
+    Edit5 = makeReadout(Panel1, "Edit5", {392, 150, 65, 22}, Black);
+    Button8 = makeButton(Panel1, "Button8", {464, 153, 49, 19}, QStringLiteral("edge on"),
+                         regular11, White);
+
+    // Panel2: the results.
+    Panel2 = makePanel(this, "Panel2", {545, 596, 233, 113}, QStringLiteral("#5C5C5C"));
+    Label7 = makeLabel(Panel2, "Label7", {13, 13}, QStringLiteral("Amplitude"), bold13, White);
+    Label8 = makeLabel(Panel2, "Label8", {16, 50}, QStringLiteral("gr. Halbachse"), bold13, White);
+    Label11 = makeLabel(Panel2, "Label11", {184, 13}, QStringLiteral("km/s"), bold13, White);
+    Label12 = makeLabel(Panel2, "Label12", {183, 50}, QStringLiteral("AU"), bold13, White);
+    Label15 = makeLabel(Panel2, "Label15", {16, 85}, QStringLiteral("Masse sichtb.Stern:"), bold13,
+                        windowText(), true);
+    Label15->setFixedWidth(136);
+    Label16 =
+        makeLabel(Panel2, "Label16", {154, 85}, QStringLiteral("0,93 M"), bold13, windowText());
+    Label17 =
+        makeLabel(Panel2, "Label17", {196, 92}, QStringLiteral("Sonne"), regular11, windowText());
+    Edit6 = makeReadout(Panel2, "Edit6", {120, 10, 57, 22}, windowText());
+    Edit7 = makeReadout(Panel2, "Edit7", {120, 47, 57, 22}, windowText());
+
+    // Panel3: the commands.
+    Panel3 = makePanel(this, "Panel3", {784, 484, 164, 225}, QStringLiteral("#5C5C5C"));
+    Button1 = makeButton(Panel3, "Button1", {30, 14, 107, 22}, QStringLiteral("Start"), bold13,
+                         windowText());
+    Button3 = makeButton(Panel3, "Button3", {30, 49, 107, 22}, QStringLiteral("optimaler Fit"),
+                         bold13, windowText());
+    Button2 = makeButton(Panel3, "Button2", {30, 189, 107, 22}, QStringLiteral("Ende"), bold13,
+                         windowText());
+    Button4 = makeButton(Panel3, "Button4", {32, 84, 105, 22}, QStringLiteral("Löschen"), bold13,
+                         windowText());
+    Button5 = makeButton(Panel3, "Button5", {32, 119, 105, 22}, QStringLiteral("Info"), bold13,
+                         windowText());
+    Button9 = makeButton(Panel3, "Button9", {32, 154, 107, 22}, QStringLiteral("Daten"), bold13,
+                         windowText());
+
+    // Panel5: the reference systems.
+    Panel5 = makePanel(this, "Panel5", {545, 484, 233, 106}, QStringLiteral("#5C5C5C"));
+    Panel5->setFont(bold13);
+    const QRect radioGeometry[6] = {{16, 12, 113, 17}, {128, 12, 88, 17}, {16, 35, 113, 17},
+                                    {16, 58, 89, 17},  {16, 81, 185, 17}, {128, 35, 113, 17}};
+    std::array<QRadioButton*, 6> radios{};
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        auto* radio = new QRadioButton(
+            QString::fromUtf8(systems::ReferenceSystems[i].Caption.data(),
+                              qsizetype(systems::ReferenceSystems[i].Caption.size())),
+            Panel5);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        radio->setGeometry(radioGeometry[i]);
+        radio->setFont(bold13);
+        setTextColor(radio, QPalette::WindowText, White);
+        radios[i] = radio;
+    }
+    RadioButton1 = radios[0];
+    RadioButton2 = radios[1];
+    RadioButton3 = radios[2];
+    RadioButton4 = radios[3];
+    RadioButton5 = radios[4];
+    RadioButton6 = radios[5];
+    RadioButton1->setChecked(true);
+}
+
+void TForm1::createInfoScreens() {
+    const QFont bold24 = assets::uiFont(24, true);
+    const QFont bold13 = assets::uiFont(13, true);
+
+    // The information screen lies over everything but the data screen.
+    Panel4 = makePanel(this, "Panel4", {8, 8, 1056, 712}, QStringLiteral("#5C5C5C"));
+    Image2 = makeImage(Panel4, "Image2", {13, 13, 1028, 686}, true);
+    Image2->setPicture(app::informationPicture());
+    Label14 = makeLabel(Panel4, "Label14", {880, 675},
+                        QStringLiteral("Programm: Projektteam Dunkle Begleiter, 2024"),
+                        assets::uiFont(13), White);
+    Shape2 = new platform::Shape(Panel4);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(550, 655, 185, 33);
+    Shape2->setBrushColor(QColor(0xB1, 0xB1, 0xB1));
+    Shape2->setCornerRadius(4);
+    Button7 =
+        makeButton(Panel4, "Button7", {1024, 0, 33, 33}, QStringLiteral("X"), bold24, windowText());
+    Button6 = makeButton(Panel4, "Button6", {557, 659, 170, 25}, QStringLiteral("zum Programm"),
+                         bold13, windowText());
+    Panel4->setVisible(app::InformationScreenAtStart);
+
+    // The data screen, created last, lies on top.
+    Panel6 = makePanel(this, "Panel6", {8, 8, 1056, 712}, QStringLiteral("palette(button)"));
+    Image6 = makeImage(Panel6, "Image6", {34, 40, 987, 620}, true);
+    Image6->setPicture(app::dataPicture());
+    Button11 = makeButton(Panel6, "Button11", {1023, 1, 33, 33}, QStringLiteral("X"), bold24,
+                          windowText());
+    Panel6->setVisible(false);
+}
+
+void TForm1::setTabOrder() {
+    // Panels in their tab order (Panel1, Panel2, Panel3, Panel4, Panel5, Panel6), and
+    // within each panel the controls in theirs.
+    QWidget* chain[] = {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5,   ScrollBar6,
+                        Edit1,      Edit2,      Edit3,      Edit4,      Edit5,        Button8,
+                        Edit6,      Edit7,      Button1,    Button3,    Button2,      Button4,
+                        Button5,    Button9,    Button7,    Button6,    RadioButton1, Button11};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TForm1::attachHandlers() {
+    ScrollBar1->setOnChange([this] { ScrollBar1Change(); });
+    ScrollBar2->setOnChange([this] { ScrollBar2Change(); });
+    ScrollBar3->setOnChange([this] { ScrollBar3Change(); });
+    ScrollBar4->setOnChange([this] { ScrollBar4Change(); });
+    ScrollBar5->setOnChange([this] { ScrollBar5Change(); });
+    ScrollBar6->setOnChange([this] { ScrollBar6Change(); });
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+
+    // A radio button's handler runs only when the user checks a button that was not
+    // checked: toggled(true) is exactly that, since nothing else checks them.
+    void (TForm1::*const radioHandlers[6])() = {
+        &TForm1::RadioButton1Click, &TForm1::RadioButton2Click, &TForm1::RadioButton3Click,
+        &TForm1::RadioButton4Click, &TForm1::RadioButton5Click, &TForm1::RadioButton6Click};
+    const auto radios = radioButtons();
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        connect(radios[i], &QRadioButton::toggled, this,
+                [this, handler = radioHandlers[i]](bool on) {
+                    if (on)
+                        (this->*handler)();
+                });
+    }
+}
+
+// ---- Start-up, clearing, ending ----
+
+void TForm1::FormCreate() {
+    ChartCalibration_ = systems::ReferenceSystems[systems::GaiaBH1].Calibration;
+    // Qt widgets always paint through a back buffer; nothing to switch on.
+    Image->setPicture(Image1->picture());
+    platform::processMessages();
+    TraceBitmap_ = std::make_unique<platform::TraceBitmap>(PaintBox1->width(), PaintBox1->height());
+    resetTraceBitmapFromBackground();
+    TraceBitmap_->canvas().setPenColor(0xff000000u);
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+    canClose = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    // The background shape always fills the client area.
+    Shape1->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void TForm1::Button4Click() {
+    platform::processMessages();
+    resetTraceBitmapFromBackground();
+    presentTraceBitmap();
+}
+
+void TForm1::Button2Click() {
+    // The trace bitmap goes with the window, not here: a redraw interrupted by this click
+    // resumes after it and still presents.
+    close();
+}
+
+void TForm1::resetTraceBitmapFromBackground() {
+    if (TraceBitmap_)
+        TraceBitmap_->reset(Image->picture());
+}
+
+// ---- Redraws ----
+
+void TForm1::redraw() {
+    guarded(this, [this] { orbit::DrawCurve(*this); });
+}
+
+void TForm1::Button1Click() {
+    redraw();
+}
+void TForm1::ScrollBar1Change() {
+    redraw();
+}
+void TForm1::ScrollBar2Change() {
+    redraw();
+}
+void TForm1::ScrollBar3Change() {
+    redraw();
+}
+void TForm1::ScrollBar4Change() {
+    redraw();
+}
+void TForm1::ScrollBar5Change() {
+    redraw();
+}
+void TForm1::ScrollBar6Change() {
+    redraw();
+}
+
+int TForm1::sliderPosition(int scrollBar) const {
+    return scrollBars().at(static_cast<std::size_t>(scrollBar - 1))->position();
+}
+
+orbit::SystemConstants TForm1::checkedSystem() const {
+    return systems::ReferenceSystems[static_cast<std::size_t>(checkedSystemIndex())].Constants;
+}
+
+orbit::ChartCalibration TForm1::calibration() const {
+    return ChartCalibration_;
+}
+
+std::string TForm1::decimalSeparator() const {
+    return QLocale().decimalPoint().toStdString();
+}
+
+void TForm1::setReadout(int edit, const std::string& text) {
+    QLineEdit* box = readouts().at(static_cast<std::size_t>(edit - 1));
+    box->setText(QString::fromStdString(text));
+    // A text wider than its box shows its beginning, never a scrolled tail.
+    box->setCursorPosition(0);
+}
+
+orbit::LineCanvas* TForm1::resetTraceBitmap() {
+    if (!TraceBitmap_)
+        return nullptr;
+    TraceBitmap_->reset(Image->picture());
+    return &TraceBitmap_->canvas();
+}
+
+void TForm1::processPendingMessages() {
+    platform::processMessages();
+}
+
+void TForm1::presentTraceBitmap() {
+    if (TraceBitmap_)
+        PaintBox1->present(TraceBitmap_->image());
+}
+
+// ---- Reference systems ----
+
+void TForm1::RadioButton1Click() {
+    switchSystem(systems::GaiaBH1);
+}
+void TForm1::RadioButton2Click() {
+    switchSystem(systems::GaiaNS1);
+}
+void TForm1::RadioButton3Click() {
+    switchSystem(systems::GaiaBH2);
+}
+void TForm1::RadioButton4Click() {
+    switchSystem(systems::GaiaBH3);
+}
+void TForm1::RadioButton5Click() {
+    switchSystem(systems::Sagittarius);
+}
+void TForm1::RadioButton6Click() {
+    switchSystem(systems::J1655);
+}
+
+void TForm1::switchSystem(int index) {
+    const auto& row = systems::ReferenceSystems[static_cast<std::size_t>(index)];
+    // A lower maximum may clamp the period and redraw at once, still on the old chart.
+    ScrollBar1->setMax(row.PeriodMax);
+    ChartCalibration_ = row.Calibration;
+    Image->setPicture(chartHolders()[static_cast<std::size_t>(index)]->picture());
+    Label16->setText(
+        QString::fromUtf8(row.StarMassLabel.data(), qsizetype(row.StarMassLabel.size())));
+    Label16->adjustSize();
+    Edit6->clear();
+    Edit7->clear();
+    platform::processMessages();
+    // The chart area keeps what was presented last, so the new chart is presented here;
+    // otherwise a later presentation would bring back the old system's chart.
+    resetTraceBitmapFromBackground();
+    presentTraceBitmap();
+}
+
+void TForm1::Button3Click() {
+    redraw();
+    const auto& fit = systems::ReferenceSystems[static_cast<std::size_t>(checkedSystemIndex())].Fit;
+    // Every position that really changes redraws through its slider's change event.
+    ScrollBar1->setPosition(fit.ScrollBar1);
+    ScrollBar2->setPosition(fit.ScrollBar2);
+    ScrollBar3->setPosition(fit.ScrollBar3);
+    ScrollBar4->setPosition(fit.ScrollBar4);
+    ScrollBar6->setPosition(fit.ScrollBar6);
+    ScrollBar5->setPosition(fit.ScrollBar5);
+}
+
+void TForm1::Button8Click() {
+    ScrollBar6->setPosition(900);
+}
+
+// ---- Information and data screens ----
+
+void TForm1::Button5Click() {
+    Panel4->setVisible(true);
+}
+void TForm1::Button6Click() {
+    Panel4->setVisible(false);
+}
+
+void TForm1::Button7Click() {
+    Panel4->setVisible(false);
+    platform::processMessages();
+    presentTraceBitmap();
+}
+
+void TForm1::Button9Click() {
+    Panel6->setVisible(true);
+}
+
+void TForm1::Button11Click() {
+    Panel6->setVisible(false);
+    platform::processMessages();
+    presentTraceBitmap();
+}
+
+// ---- Control lists ----
+
+std::array<platform::ScrollBar*, 6> TForm1::scrollBars() const {
+    return {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5, ScrollBar6};
+}
+
+std::array<QLineEdit*, 7> TForm1::readouts() const {
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+}
+
+std::array<QRadioButton*, 6> TForm1::radioButtons() const {
+    return {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6};
+}
+
+std::array<platform::ImageBox*, 6> TForm1::chartHolders() const {
+    return {Image1, Image3, Image4, Image5, Image7, Image8};
+}
+
+int TForm1::checkedSystemIndex() const {
+    const auto radios = radioButtons();
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        if (radios[i]->isChecked())
+            return static_cast<int>(i);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+#include <array>
+
+namespace app {
+
+// The pictures the window holds, composed when it is created.
+std::array<QImage, 6> chartPictures();
+QImage informationPicture();
+QImage dataPicture();
+
+// Whether the information screen covers the window when it is first shown.
+inline constexpr bool InformationScreenAtStart = false;
+
+} // namespace app
