@@ -20,8 +20,8 @@ struct BestFit {
 };
 
 struct ReferenceSystem {
-    std::string_view Caption;     // radio-button caption
-    std::int32_t PeriodMax;       // maximum of the period slider, 1/100 day
+    std::string_view Caption; // radio-button caption
+    std::int32_t PeriodMax;   // maximum of the period slider, 1/100 day
     orbit::ChartCalibration Calibration;
     std::string_view StarMassLabel; // text of Label16, UTF-8
     orbit::SystemConstants Constants;
@@ -34,6 +34,7 @@ enum SystemIndex : int { GaiaBH1 = 0, GaiaNS1, GaiaBH2, GaiaBH3, Sagittarius, J1
 // One row per radio button, in radio-button order. Masses in kg: the visible star's mass
 // in solar masses times 1.989e30; the Sagittarius value is the double nearest to 2.70504e31,
 // one unit in the last place away from that product.
+// clang-format off
 inline constexpr std::array<ReferenceSystem, SystemCount> ReferenceSystems{{
     {"Gaia BH1", 25000, {319, 1.736, 2.52}, "0,93 M", {1.84977e30, false, 8640.0},
      {18539, 432, 1651, 927, 1268, -84}},
@@ -48,5 +49,6 @@ inline constexpr std::array<ReferenceSystem, SystemCount> ReferenceSystems{{
     {"J1655-40", 500, {234, 219.6, 0.5433333333333333}, "2,76 M", {5.48964e30, false, 864.0},
      {263, 0, 0, 665, 690, -146}},
 }};
+// clang-format on
 
 } // namespace systems
