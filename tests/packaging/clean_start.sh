@@ -13,7 +13,6 @@ cleanup() {
         kill -KILL -- -"$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
-    umount "$tmp/cwd" 2>/dev/null || true
     chmod -R u+w "$tmp" 2>/dev/null || true
     rm -rf "$tmp"
 }
