@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+namespace assets {
+
+// The two pictures of the information and data screens. They are composed when the program
+// starts rather than stored as bitmaps, so their German text stays editable in the source.
+// Both need registerFonts() to have run; without the built-in faces the text falls back to
+// whatever the system offers and may no longer fit.
+
+// 1028 x 686, RGB32: title, two columns of text and the model's three formulas.
+QImage composeInformationPicture();
+// 987 x 620, RGB32: the publications behind the chart data and the systems' distances.
+QImage composeDataPicture();
+
+// One laid-out block of text: where it may go, where its lines actually went, and what it says.
+struct PlacedText {
+    QRect allowed;
+    QRectF used;
+    QString plainText;
+};
+
+struct ComposedPicture {
+    QImage image;
+    QList<PlacedText> texts;
+};
+
+// The same pictures together with their text layout, so that a caller can check that every
+// block stayed inside the area meant for it.
+ComposedPicture composeInformationPictureWithLayout();
+ComposedPicture composeDataPictureWithLayout();
+
+} // namespace assets

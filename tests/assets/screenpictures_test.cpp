@@ -1,0 +1,201 @@
+#include "assets/screenpictures.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRuleDark = qRgb(0xA0, 0xA0, 0xA0);
+const QRgb kFormulaBlue = qRgb(0x00, 0x00, 0xFF);
+
+// The first pixel in the rectangle that is not white, if any.
+std::optional<QPoint> firstInk(const QImage& img, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixel(x, y) != kWhite)
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+int countPixels(const QImage& img, const QRect& area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += img.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+::testing::AssertionResult isBlank(const QImage& img, const QRect& area) {
+    if (const auto p = firstInk(img, area))
+        return ::testing::AssertionFailure()
+               << "ink at (" << p->x() << ", " << p->y() << "): #"
+               << QString::number(img.pixel(*p) & 0xFFFFFF, 16).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// A rule is one row of #A0A0A0 over one row of a lighter grey, exactly between two columns.
+void expectRule(const QImage& img, int row, int firstColumn, int lastColumn) {
+    const QRgb light = img.pixel(firstColumn, row + 1);
+    EXPECT_GT(qGray(light), qGray(kRuleDark));
+    EXPECT_NE(light, kWhite);
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        ASSERT_EQ(img.pixel(x, row), kRuleDark) << "column " << x;
+        ASSERT_EQ(img.pixel(x, row + 1), light) << "column " << x;
+    }
+    for (int y : {row, row + 1}) {
+        EXPECT_EQ(img.pixel(firstColumn - 1, y), kWhite) << "row " << y;
+        EXPECT_EQ(img.pixel(lastColumn + 1, y), kWhite) << "row " << y;
+    }
+}
+
+void expectAllTextInside(const assets::ComposedPicture& picture) {
+    ASSERT_FALSE(picture.texts.isEmpty());
+    for (const assets::PlacedText& t : picture.texts) {
+        EXPECT_FALSE(t.used.isEmpty()) << t.plainText.left(40).toStdString();
+        EXPECT_TRUE(QRectF(t.allowed).contains(t.used))
+            << t.plainText.left(40).toStdString() << ": used " << t.used.left() << ","
+            << t.used.top() << " to " << t.used.right() << "," << t.used.bottom()
+            << ", allowed bottom " << t.allowed.bottom() + 1;
+        EXPECT_TRUE(QRect(QPoint(0, 0), picture.image.size()).contains(t.allowed));
+    }
+}
+
+class ScreenPictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        info_ = new assets::ComposedPicture(assets::composeInformationPictureWithLayout());
+        data_ = new assets::ComposedPicture(assets::composeDataPictureWithLayout());
+    }
+    static void TearDownTestSuite() {
+        delete info_;
+        delete data_;
+    }
+    static const assets::ComposedPicture& info() { return *info_; }
+    static const assets::ComposedPicture& data() { return *data_; }
+
+private:
+    static inline assets::ComposedPicture* info_ = nullptr;
+    static inline assets::ComposedPicture* data_ = nullptr;
+};
+
+TEST_F(ScreenPictures, HaveTheirSizesAndARgbFormat) {
+    const QImage info = assets::composeInformationPicture();
+    EXPECT_EQ(info.size(), QSize(1028, 686));
+    EXPECT_EQ(info.format(), QImage::Format_RGB32);
+    const QImage data = assets::composeDataPicture();
+    EXPECT_EQ(data.size(), QSize(987, 620));
+    EXPECT_EQ(data.format(), QImage::Format_RGB32);
+    // The plain functions give the same pixels as the ones that report the layout.
+    EXPECT_EQ(info, this->info().image);
+    EXPECT_EQ(data, this->data().image);
+}
+
+TEST_F(ScreenPictures, RulesUnderTheTitles) {
+    expectRule(info().image, 56, 30, 1005);
+    expectRule(data().image, 61, 22, 467);
+}
+
+TEST_F(ScreenPictures, InformationTextStaysInItsColumns) {
+    expectAllTextInside(info());
+    const QImage& img = info().image;
+    // Margins, the gutter between the columns and the strip under the left column. A few
+    // pixels next to each column are left for italic overhang.
+    EXPECT_TRUE(isBlank(img, QRect(0, 60, 29, 626)));
+    EXPECT_TRUE(isBlank(img, QRect(499, 60, 36, 626)));
+    EXPECT_TRUE(isBlank(img, QRect(1005, 60, 23, 626)));
+    EXPECT_TRUE(isBlank(img, QRect(0, 679, 1028, 7)));
+}
+
+TEST_F(ScreenPictures, InformationPictureIsBlankWhereTheWindowLaysItsButtonAndCredit) {
+    const QImage& img = info().image;
+    // "zum Programm" with its rounded frame and the credit label lie over these.
+    EXPECT_TRUE(isBlank(img, QRect(QPoint(537, 642), QPoint(722, 675))));
+    EXPECT_TRUE(isBlank(img, QRect(QPoint(867, 662), QPoint(1012, 678))));
+    // And the right column ends well above them.
+    EXPECT_TRUE(isBlank(img, QRect(QPoint(530, 636), QPoint(1027, 685))));
+}
+
+TEST_F(ScreenPictures, FormulasAreBlueAndOpenTheRightColumn) {
+    const QImage& img = info().image;
+    const QRect rightColumn(QPoint(538, 60), QPoint(1001, 635));
+    const QRect leftColumn(QPoint(32, 60), QPoint(495, 685));
+    EXPECT_GT(countPixels(img, rightColumn, kFormulaBlue), 500);
+    EXPECT_EQ(countPixels(img, leftColumn, kFormulaBlue), 0);
+    // Formula (1) comes first in the right column, before any text.
+    EXPECT_GT(countPixels(img, QRect(QPoint(538, 60), QPoint(1001, 110)), kFormulaBlue), 100);
+    // The body text is black and the title is not blue either.
+    EXPECT_EQ(countPixels(img, QRect(0, 0, 1028, 56), kFormulaBlue), 0);
+    EXPECT_GT(countPixels(img, leftColumn, qRgb(0, 0, 0)), 1000);
+}
+
+TEST_F(ScreenPictures, DataTextStaysInItsColumns) {
+    expectAllTextInside(data());
+    const QImage& img = data().image;
+    EXPECT_TRUE(isBlank(img, QRect(0, 64, 16, 556)));
+    EXPECT_TRUE(isBlank(img, QRect(474, 0, 41, 620)));
+    EXPECT_TRUE(isBlank(img, QRect(975, 0, 12, 620)));
+    EXPECT_TRUE(isBlank(img, QRect(0, 615, 987, 5)));
+}
+
+QString allText(const assets::ComposedPicture& picture) {
+    QString text;
+    for (const assets::PlacedText& t : picture.texts)
+        text += t.plainText + QLatin1Char('\n');
+    return text;
+}
+
+TEST_F(ScreenPictures, InformationTitle) {
+    EXPECT_TRUE(allText(info()).contains(
+        QStringLiteral("Kurvenanpassung: Radialgeschwindigkeiten von GAIA BH1, BH2, BH3, NS1 und "
+                       "Sagittarius S-02")));
+}
+
+// Four of the six charts show computed points; the data screen must say which, in the words the
+// data were delivered with.
+TEST_F(ScreenPictures, DataScreenSaysWhichChartsAreMeasuredAndWhichSimulated) {
+    const QString text = allText(data());
+    const auto has = [&](const QString& s) { EXPECT_TRUE(text.contains(s)) << s.toStdString(); };
+    has(QStringLiteral("Echte Messwerte zeigen nur die Diagramme von Gaia BH3 und S2."));
+    has(QStringLiteral(
+        "GAIA BH1:\nDie Punkte sind keine Messwerte. Sie wurden aus einer Bahnlösung berechnet, "
+        "die zu den veröffentlichten Messungen passt (Nagarajan u. a. 2024), und mit zufälligen "
+        "Abweichungen in der Größe typischer Messfehler versehen (simulierte Daten)."));
+    has(QStringLiteral(
+        "GAIA BH2\nDie Punkte sind keine Messwerte. Sie wurden aus der veröffentlichten "
+        "Bahnlösung (El-Badry u. a. 2023) berechnet und mit zufälligen Abweichungen in der Größe "
+        "typischer Messfehler versehen (simulierte Daten)."));
+    has(QStringLiteral(
+        "GAIA BH3\nDie Punkte sind echte Messwerte des Satelliten Gaia aus den Jahren 2014 bis "
+        "2019 (Gaia Collaboration, Panuzzo u. a. 2024); die Geschwindigkeit des ganzen Systems "
+        "(−357,2 km/s) ist abgezogen."));
+    has(QStringLiteral(
+        "GAIA NS1\nDie Punkte sind keine Messwerte. Sie wurden aus den veröffentlichten "
+        "Bahndaten (El-Badry u. a. 2024) berechnet; der Periastronwinkel und der zeitliche "
+        "Nullpunkt stammen aus dem optimalen Fit dieses Programms (simulierte Daten)."));
+    has(QStringLiteral("SAGITTARIUS Stern S2\nDie Punkte sind echte Messwerte der Teleskope VLT "
+                       "und Keck aus den Jahren 2000 bis 2016 (Gillessen u. a. 2017)."));
+    has(QStringLiteral(
+        "J1655-40: Die Punkte sind keine Messwerte. Sie wurden aus der veröffentlichten "
+        "Bahnlösung (Shahbaz u. a. 1999; Orosz & Bailyn 1997) berechnet und mit zufälligen "
+        "Abweichungen in der Größe typischer Messfehler versehen; die Lage im Umlauf stammt aus "
+        "dem optimalen Fit dieses Programms. Die Punkte der ersten 25 Stunden sind eine "
+        "Umlaufperiode später noch einmal eingetragen (simulierte Daten)."));
+}
+
+TEST_F(ScreenPictures, DataScreenLinksAndDistances) {
+    const QString text = allText(data());
+    for (const char* s :
+         {"(https://arxiv.org/abs/2312.05313)", "(https://arxiv.org/abs/2302.07880)",
+          "(Daten: https://doi.org/10.5281/zenodo.10977501)", "(https://arxiv.org/abs/2402.06722)",
+          "(https://arxiv.org/abs/astro-ph/9610211)", "(https://arxiv.org/abs/astro-ph/9901334)",
+          "Entfernungen der Doppelsternsysteme von der Erde:\nBH1: 1560 Lichtjahre\n"
+          "BH2: 3780 Lichtjahre\nBH3: 1920 Lichtjahre\nNS1:  2650 Lichtjahre\n"
+          "J1655-40: 10400 Lichtjahre\nSagittarius: 26 670 Lichtjahre"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+} // namespace
