@@ -66,7 +66,10 @@ QLineEdit* makeReadout(QWidget* parent, const char* name, QRect geometry, const 
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
     edit->setReadOnly(true);
-    edit->setFont(assets::uiFont(13));
+    edit->setFont(assets::readoutFont(13));
+    // Qt keeps two pixels of air on each side inside the frame; the widest numbers need
+    // all but one of them.
+    edit->setTextMargins(-1, 0, -1, 0);
     setTextColor(edit, QPalette::Text, color);
     return edit;
 }
@@ -411,6 +414,7 @@ void TForm1::setReadout(int edit, const std::string& text) {
 }
 
 orbit::LineCanvas* TForm1::resetTraceBitmap() {
+    ++drawCount_;
     if (!TraceBitmap_)
         return nullptr;
     TraceBitmap_->reset(Image->picture());

@@ -113,6 +113,8 @@ public:
 
     const orbit::ChartCalibration& chartCalibration() const { return ChartCalibration_; }
     const platform::TraceBitmap* traceBitmap() const { return TraceBitmap_.get(); }
+    // How many redraws have run since the window was created.
+    int drawCount() const { return drawCount_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,4 +143,5 @@ private:
     // Lives as long as the window, so a handler resuming after "Ende" inside a nested
     // processing of messages never meets a released bitmap.
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;
+    int drawCount_ = 0;
 };

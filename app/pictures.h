@@ -12,6 +12,6 @@ QImage informationPicture();
 QImage dataPicture();
 
 // Whether the information screen covers the window when it is first shown.
-inline constexpr bool InformationScreenAtStart = false;
+inline constexpr bool InformationScreenAtStart = true;
 
 } // namespace app

@@ -8,6 +8,7 @@ namespace assets {
 namespace {
 QString g_uiFamily = QStringLiteral("Liberation Sans");
 QString g_serifFamily = QStringLiteral("Liberation Serif");
+QString g_narrowFamily = QStringLiteral("Liberation Sans Narrow");
 bool g_registered = false;
 
 QString addFont(const char* path) {
@@ -30,14 +31,23 @@ void registerFonts() {
     const QString serif = addFont(":/assets/fonts/LiberationSerif-Regular.ttf");
     addFont(":/assets/fonts/LiberationSerif-Italic.ttf");
     addFont(":/assets/fonts/LiberationSerif-Bold.ttf");
+    const QString narrow = addFont(":/assets/fonts/LiberationSansNarrow-Regular.ttf");
     if (!sans.isEmpty())
         g_uiFamily = sans;
     if (!serif.isEmpty())
         g_serifFamily = serif;
+    if (!narrow.isEmpty())
+        g_narrowFamily = narrow;
 }
 
 QString uiFamily() { return g_uiFamily; }
 QString serifFamily() { return g_serifFamily; }
+
+QFont readoutFont(int pixelHeight) {
+    QFont f = uiFont(pixelHeight);
+    f.setFamily(g_narrowFamily);
+    return f;
+}
 
 QFont uiFont(int pixelHeight, bool bold, bool italic) {
     QFont f(g_uiFamily);

@@ -14,6 +14,10 @@ QString uiFamily();
 // The serif face of the formulas.
 QString serifFamily();
 
+// The narrow face of the readouts: their boxes are small, and a number must never
+// scroll out of sight.
+QFont readoutFont(int pixelHeight);
+
 // A font of the UI face at an exact pixel height, the way the layout tables give it.
 QFont uiFont(int pixelHeight, bool bold = false, bool italic = false);
 
