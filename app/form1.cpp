@@ -246,9 +246,10 @@ void TForm1::createInfoScreens() {
     Panel4 = makePanel(this, "Panel4", {8, 8, 1056, 712}, QStringLiteral("#5C5C5C"));
     Image2 = makeImage(Panel4, "Image2", {13, 13, 1028, 686}, true);
     Image2->setPicture(app::informationPicture());
-    Label14 = makeLabel(Panel4, "Label14", {880, 675},
-                        QStringLiteral("Programm: Projektteam Dunkle Begleiter, 2024"),
-                        assets::uiFont(13), White);
+    // The credit lies on the white of the picture, so it is written in the picture's grey
+    // rather than white, which would leave it invisible.
+    Label14 = makeLabel(Panel4, "Label14", {880, 675}, QStringLiteral("© Projektteam, 2024"),
+                        assets::uiFont(13), QColor(0x59, 0x59, 0x59));
     Shape2 = new platform::Shape(Panel4);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(550, 655, 185, 33);

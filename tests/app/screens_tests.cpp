@@ -47,6 +47,8 @@ TEST(Screens, InformationScreenCoversTheWindowAtStartUp) {
     EXPECT_EQ(form->Image2->picture().size(), QSize(1028, 686));
     EXPECT_EQ(form->Image6->picture().size(), QSize(987, 620));
     EXPECT_TRUE(form->Label14->text().endsWith(QStringLiteral(", 2024")));
+    EXPECT_LE(form->Label14->geometry().right(), form->Image2->geometry().right())
+        << "the credit stays on the picture";
     // The picture shows at the top-left of the screen, not the chart behind it.
     EXPECT_EQ(form->grab(QRect(21, 21, 100, 100)).toImage().convertToFormat(QImage::Format_RGB32),
               form->Image2->picture().copy(0, 0, 100, 100).convertToFormat(QImage::Format_RGB32));
