@@ -1,0 +1,93 @@
+// A complete redraw as the window performs it, without the window: reset the off-screen
+// 940 x 470 trace buffer from the background, trace every pass, draw the lines.
+#include "orbit/linecanvas.h"
+#include "orbit/orbitmodel.h"
+#include "orbit/tracer.h"
+#include "systems/referencesystems.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 940;
+constexpr int Height = 470;
+
+struct Scene {
+    orbit::TraceInput input;
+    std::vector<std::uint32_t> background;
+    std::vector<std::uint32_t> trace;
+};
+
+Scene makeScene(systems::SystemIndex index, const orbit::SliderPositions& sliders) {
+    const systems::ReferenceSystem& sys = systems::ReferenceSystems[index];
+    const orbit::OrbitElements elements =
+        orbit::ConvertSliders(sliders, sys.Constants.MegaSolarMassUnit);
+    const orbit::DerivedQuantities derived =
+        orbit::DeriveQuantities(elements, sys.Constants.MassStar);
+    Scene scene;
+    scene.input = orbit::MakeTraceInput(elements, derived, sys.Constants, sys.Calibration);
+    scene.background.resize(std::size_t{Width} * Height);
+    for (std::size_t i = 0; i < scene.background.size(); ++i)
+        scene.background[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    scene.trace.resize(scene.background.size());
+    return scene;
+}
+
+orbit::SliderPositions bestFit(systems::SystemIndex index) {
+    const systems::BestFit& fit = systems::ReferenceSystems[index].Fit;
+    return {fit.ScrollBar1, fit.ScrollBar2, fit.ScrollBar3,
+            fit.ScrollBar4, fit.ScrollBar5, fit.ScrollBar6};
+}
+
+void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithmetic) {
+    orbit::LineCanvas canvas(orbit::PixelBuffer{scene.trace.data(), Width, Height, Width});
+    canvas.setPenColor(0xff000000u);
+    orbit::TraceResult result;
+    for (auto _ : state) {
+        std::copy(scene.background.begin(), scene.background.end(), scene.trace.begin());
+        result = orbit::TraceCurve(scene.input, canvas, arithmetic);
+        benchmark::DoNotOptimize(scene.trace.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["passes"] = static_cast<double>(result.Passes);
+    state.counters["extendedEvaluations"] = static_cast<double>(result.ExtendedEvaluations);
+}
+
+// The start-up state of the window: "Gaia BH1" with the sliders at their start positions.
+const orbit::SliderPositions GaiaBH1Start{20000, 0, 0, 100, -150, 900};
+// The slowest redraw the sliders allow: 216,273 passes at a period of 0.01 day.
+const orbit::SliderPositions Worst{1, 999, 0, 4000, -800, 900};
+
+void BM_GaiaBH1Start(benchmark::State& state) {
+    redraw(state, makeScene(systems::GaiaBH1, GaiaBH1Start), orbit::TraceArithmetic::Fast);
+}
+void BM_SagittariusBestFit(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
+           orbit::TraceArithmetic::Fast);
+}
+void BM_Worst(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, Worst), orbit::TraceArithmetic::Fast);
+}
+// The same redraws in the extended arithmetic the fast one reproduces, for comparison.
+void BM_ExtendedSagittariusBestFit(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
+           orbit::TraceArithmetic::ExtendedPrecision);
+}
+void BM_ExtendedWorst(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, Worst),
+           orbit::TraceArithmetic::ExtendedPrecision);
+}
+
+} // namespace
+
+BENCHMARK(BM_GaiaBH1Start)->Name("Redraw/GaiaBH1Start")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SagittariusBestFit)->Name("Redraw/SagittariusBestFit")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Worst)->Name("Redraw/Worst")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedSagittariusBestFit)
+    ->Name("Redraw/Extended/SagittariusBestFit")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedWorst)->Name("Redraw/Extended/Worst")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orbit {
+
+// The two number formats of the readouts. Both start from the value written with 18
+// significant digits (the 18th rounded to nearest, ties to even), cut that to the digits
+// the format keeps and raise the last kept digit when the first dropped one is 5 or more.
+// They never consult the C locale: the decimal separator is passed in (UTF-8).
+
+// General format, 15 significant digits: "185,39", "0,0001", "1,5E-5", "1E20".
+std::string FormatGeneral(long double value, std::string_view decimalSeparator);
+
+// Fixed format with precision 5 and `decimals` decimals: "65,36", "0,000", "2893,90";
+// six or more integer digits switch to exponent form with at least `decimals` exponent
+// digits: "1,0176E05".
+std::string FormatFixed(long double value, int decimals, std::string_view decimalSeparator);
+
+} // namespace orbit

@@ -1,0 +1,88 @@
+#include "orbit/orbitmodel.h"
+
+#include "orbit/numberformat.h"
+
+#include <cmath>
+
+namespace orbit {
+
+double PeriodSec = 0.0;
+double Eccentricity = 0.0;
+double OmegaRad = 0.0;
+double MassBH = 0.0;
+double MassStar = 0.0;
+double SemiMajorAxis = 0.0;
+double RadialVelocity = 0.0;
+
+namespace {
+
+// The literals are the derived values themselves, so that a reader can compare them with
+// a table; these checks tie them to the extended pi they come from.
+static_assert(model::TwoPi == 2 * model::Pi);
+static_assert(model::FourPiSquared == 4 * model::Pi * model::Pi);
+static_assert(model::OneThird == 1.0L / 3);
+
+constexpr const char* Degree = "\u00b0";
+
+} // namespace
+
+// Each formula runs in extended precision, in the order its parentheses give; a result is
+// rounded to double only where it lands in one of the named doubles.
+OrbitElements ConvertSliders(const SliderPositions& sliders, bool megaSolarMassUnit) {
+    using namespace model;
+    OrbitElements e;
+    e.PeriodSec = static_cast<double>(((Extended(sliders.ScrollBar1) / 100) * 24) * 3600);
+    e.Eccentricity =
+        static_cast<double>((Extended(sliders.ScrollBar2) / 1000) + EccentricityOffset);
+    e.OmegaRad = static_cast<double>(((Extended(sliders.ScrollBar3) / 100) * Pi) / 180);
+    const Extended massUnit = megaSolarMassUnit ? MegaSolarMass : SolarMass;
+    e.MassBH = static_cast<double>((Extended(sliders.ScrollBar4) * massUnit) / 100);
+    e.InclinationDeg = static_cast<double>(Extended(sliders.ScrollBar6) / 10);
+    e.TimeOffsetPx = sliders.ScrollBar5;
+    return e;
+}
+
+DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massStar) {
+    using namespace model;
+    const Extended period = elements.PeriodSec;
+    const Extended eccentricity = elements.Eccentricity;
+    const Extended massBH = elements.MassBH;
+    const Extended star = massStar;
+
+    DerivedQuantities d;
+    const Extended x =
+        (((star + massBH) * GravitationalConstant) * (period * period)) / FourPiSquared;
+    d.SemiMajorAxis = static_cast<double>(std::exp2(OneThird * std::log2(x)));
+    d.SqrtOneMinusE2 = static_cast<double>(std::sqrt(1 - (eccentricity * eccentricity)));
+    const Extended sineInclination = std::sin((Pi * Extended(elements.InclinationDeg)) / 180);
+    const Extended root = d.SqrtOneMinusE2;
+    d.Amplitude =
+        static_cast<double>(sineInclination * ((TwoPi * Extended(d.SemiMajorAxis)) * massBH) /
+                            (((massBH + star) * period) * root));
+    d.SqrtOneMinusE2Cubed = static_cast<double>(root * (root * root));
+    return d;
+}
+
+std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
+                                           std::string_view decimalSeparator) {
+    using namespace model;
+    const std::string_view sep = decimalSeparator;
+    return {
+        FormatGeneral(Extended(elements.PeriodSec) / SecondsPerDay, sep),
+        FormatFixed(Extended(elements.Eccentricity), 3, sep),
+        FormatGeneral((Extended(elements.OmegaRad) * 180) / Pi, sep) + Degree,
+        FormatGeneral(Extended(elements.MassBH) / SolarMass, sep),
+        FormatGeneral(Extended(elements.InclinationDeg), sep) + Degree,
+    };
+}
+
+std::array<std::string, 2> ResultReadouts(const DerivedQuantities& derived,
+                                          std::string_view decimalSeparator) {
+    using namespace model;
+    return {
+        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, decimalSeparator),
+        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, decimalSeparator),
+    };
+}
+
+} // namespace orbit

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "orbit/drawcurve.h"
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orbit {
+
+// The model is evaluated in the x87 80-bit format (64-bit significand) where the compiler
+// offers it as long double. Where long double is just double (MSVC, ARM), the same code
+// runs in double precision; readouts and pixels then differ only for values within a few
+// units in the last place of a rounding boundary.
+using Extended = long double;
+inline constexpr bool HasExtendedPrecision = LDBL_MANT_DIG > DBL_MANT_DIG;
+
+namespace model {
+inline constexpr Extended Pi = 3.14159265358979323851L;
+inline constexpr Extended TwoPi = 6.2831853071795864770L;         // exactly 2 * Pi
+inline constexpr Extended FourPiSquared = 39.478417604357434478L; // 4 * Pi * Pi, rounded
+inline constexpr Extended OneThird = 0.33333333333333333334L;
+inline constexpr Extended GravitationalConstant = 6.674e-11L; // m^3 kg^-1 s^-2
+inline constexpr Extended SolarMass = 1.989e30L;              // kg
+inline constexpr Extended MegaSolarMass = 1.989e36L;          // kg
+inline constexpr Extended AstronomicalUnit = 149597870700.0L; // m
+inline constexpr Extended SecondsPerDay = 86400.0L;
+inline constexpr Extended EccentricityOffset = 0.0003L; // keeps e away from exactly 0
+inline constexpr Extended KmPerM = 0.001L;
+} // namespace model
+
+// Orbit state of the last redraw, SI units. DrawCurve is the only writer and reader;
+// they keep the values of the last run (zero before the first).
+extern double PeriodSec;      // s
+extern double Eccentricity;   // 1
+extern double OmegaRad;       // rad, argument of periastron
+extern double MassBH;         // kg, compact object
+extern double MassStar;       // kg, visible star
+extern double SemiMajorAxis;  // m, relative orbit
+extern double RadialVelocity; // km/s, last sample of the last trace
+
+// Positions of the six sliders, named after their scroll bars.
+struct SliderPositions {
+    std::int32_t ScrollBar1 = 1; // period, 1/100 day
+    std::int32_t ScrollBar2 = 0; // eccentricity, 1/1000 (0.0003 added)
+    std::int32_t ScrollBar3 = 0; // omega, 1/100 degree
+    std::int32_t ScrollBar4 = 1; // compact mass, 1/100 of the mass unit
+    std::int32_t ScrollBar5 = 0; // time offset, pixels
+    std::int32_t ScrollBar6 = 0; // inclination, 1/10 degree
+};
+
+// The sliders in physical units. The doubles hold exactly what the orbit state stores.
+struct OrbitElements {
+    double PeriodSec = 0.0;
+    double Eccentricity = 0.0;
+    double OmegaRad = 0.0;
+    double MassBH = 0.0;
+    double InclinationDeg = 0.0;
+    std::int32_t TimeOffsetPx = 0;
+};
+
+struct DerivedQuantities {
+    double SemiMajorAxis = 0.0;       // m
+    double SqrtOneMinusE2 = 0.0;      // sqrt(1 - e^2)
+    double Amplitude = 0.0;           // m/s, velocity semi-amplitude of the visible star
+    double SqrtOneMinusE2Cubed = 0.0; // (sqrt(1 - e^2))^3
+};
+
+OrbitElements ConvertSliders(const SliderPositions& sliders, bool megaSolarMassUnit);
+
+// Kepler's third law and the semi-amplitude, for a visible star of `massStar` kg.
+DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massStar);
+
+// Texts of Edit1..Edit5: period in days, eccentricity, omega in degrees, compact mass in
+// solar masses, inclination in degrees.
+std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
+                                           std::string_view decimalSeparator);
+
+// Texts of Edit6 and Edit7: semi-amplitude in km/s and semi-major axis in AU.
+std::array<std::string, 2> ResultReadouts(const DerivedQuantities& derived,
+                                          std::string_view decimalSeparator);
+
+} // namespace orbit

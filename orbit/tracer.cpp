@@ -1,0 +1,262 @@
+#include "orbit/tracer.h"
+
+#include "orbit/tracemath.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace orbit {
+
+namespace {
+
+constexpr Extended MoveToFactor = 0.00027376L;
+
+[[noreturn]] void coordinateOverflow() {
+    throw std::overflow_error("pixel coordinate outside the 32-bit range");
+}
+
+// The real value rounded to a 64-bit integer. Beyond 2^40 no 32-bit origin can bring the
+// coordinate back into the 32-bit range, so those values are reported at once.
+std::int64_t roundToPixel(Extended v) {
+    constexpr Extended Bound = 0x1p40L;
+    if (!(v > -Bound && v < Bound))
+        coordinateOverflow();
+    return static_cast<std::int64_t>(static_cast<double>(RoundHalfEven(v)));
+}
+
+std::int32_t checkedCoordinate(std::int64_t v) {
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
+        coordinateOverflow();
+    return static_cast<std::int32_t>(v);
+}
+
+// The model as written: every cosine by cosl, every operation in extended precision, a
+// double wherever the model stores one.
+class ExtendedKernel {
+public:
+    explicit ExtendedKernel(const TraceInput& in)
+        : eccentricity_(in.Eccentricity), omega_(in.OmegaRad),
+          cosOmegaTimesE_(std::cos(Extended(in.OmegaRad)) * eccentricity_),
+          kmPerS_(model::KmPerM * Extended(in.Amplitude)),
+          anomalyRate_((model::TwoPi / Extended(in.PeriodSec)) * Extended(in.TimeStep)),
+          root3_(in.SqrtOneMinusE2Cubed), baseline_(in.Calibration.BaselineY),
+          pixelsPerKmS_(in.Calibration.PixelsPerKmS) {}
+
+    // km/s; the cosine of the sum stays extended until it is added.
+    double velocity(double phi) const {
+        return static_cast<double>((cosOmegaTimesE_ + std::cos(Extended(phi) + omega_)) * kmPerS_);
+    }
+    std::int32_t rowOfVelocity(double velocity) const {
+        return checkedCoordinate(roundToPixel(baseline_ - Extended(velocity) * pixelsPerKmS_));
+    }
+    std::int32_t row(double phi) { return rowOfVelocity(velocity(phi)); }
+
+    // Forward Euler step of Kepler's second law from phi.
+    double anomalyStep(double phi) {
+        const Extended a = std::cos(Extended(phi)) * eccentricity_ + 1;
+        return static_cast<double>(((a * a) * anomalyRate_) / root3_);
+    }
+
+    double nextAnomaly(double phi) { return static_cast<double>(Extended(phi) + anomalyStep(phi)); }
+
+    std::int64_t extendedEvaluations() const { return 0; }
+
+    Extended cosOmegaTimesE() const { return cosOmegaTimesE_; }
+    Extended kmPerS() const { return kmPerS_; }
+    Extended anomalyRate() const { return anomalyRate_; }
+
+private:
+    Extended eccentricity_;
+    Extended omega_;
+    Extended cosOmegaTimesE_;
+    Extended kmPerS_;
+    Extended anomalyRate_;
+    Extended root3_;
+    Extended baseline_;
+    Extended pixelsPerKmS_;
+};
+
+// The program's arithmetic: doubles and one table sine/cosine per pass, yet the same
+// pixels as ExtendedKernel. Each pass is vouched for by an error bound:
+// - the next anomaly fl53(fl64(phi + step)) is evaluated at both ends of the interval
+//   that must contain the extended step; as that rounding is monotone, equal ends fix it;
+// - a row is fixed when the double row value lies farther from a half than its bound.
+// When a bound cannot decide, that one pass is evaluated by ExtendedKernel. Since every
+// anomaly equals the extended one, errors never accumulate along the trace.
+// The bounds assume |cosl - cos| <= 2^-63 (two units in the last place of an extended
+// value below 1) and |TableSinCos - cos| <= TableSinCos::ErrorBound = 2^-52; the tests
+// check both on this platform.
+class FastKernel {
+public:
+    explicit FastKernel(const TraceInput& in)
+        : exact_(in), eccentricity_(in.Eccentricity), omega_(in.OmegaRad),
+          cosOmega_(static_cast<double>(std::cos(Extended(in.OmegaRad)))),
+          sinOmega_(static_cast<double>(std::sin(Extended(in.OmegaRad)))),
+          cosOmegaTimesE_(static_cast<double>(exact_.cosOmegaTimesE())),
+          kmPerS_(static_cast<double>(exact_.kmPerS())),
+          rateOverRoot3_(static_cast<double>(exact_.anomalyRate()) / in.SqrtOneMinusE2Cubed),
+          baseline_(in.Calibration.BaselineY), pixelsPerKmS_(in.Calibration.PixelsPerKmS) {
+        // |row - extended row| <= 2^-43 (pixelsPerKmS * |K| + |baseline|), see row().
+        rowTolerance_ =
+            0.5 - 0x1p-42 * (std::fabs(pixelsPerKmS_ * kmPerS_) + std::fabs(baseline_) + 1);
+    }
+
+    std::int32_t row(double phi) {
+        if (!(std::fabs(phi) < TableSinCos::Limit)) {
+            wide_ = true;
+            ++extendedEvaluations_;
+            return exact_.row(phi);
+        }
+        wide_ = false;
+        const auto [c, s] = sinCos_(phi);
+        cosPhi_ = c;
+        // The extended model takes the cosine of fl64(phi + omega); delta is that rounding,
+        // exact by Fast2Sum, and shifts the angle sum by -delta * sin(phi + omega).
+        const Extended sum = Extended(phi) + Extended(omega_);
+        const double delta = std::fabs(phi) >= std::fabs(omega_)
+                                 ? static_cast<double>((sum - Extended(phi)) - Extended(omega_))
+                                 : static_cast<double>((sum - Extended(omega_)) - Extended(phi));
+        const double cosSum =
+            (c * cosOmega_ - s * sinOmega_) - delta * (s * cosOmega_ + c * sinOmega_);
+        // Against the extended velocity: the cosine of the sum is off by <= 2^-44
+        // (2^-50 from the sines, delta^2/2 <= 2^-47), the roundings of the constants and
+        // of the sum and product add <= 2^-49 of |K|; the row adds roundings of a few 2^-52.
+        const double velocity = (cosOmegaTimesE_ + cosSum) * kmPerS_;
+        const double y = baseline_ - velocity * pixelsPerKmS_;
+        if (std::fabs(y) < 0x1p40) {
+            const double n = RoundHalfEven(y);
+            if (std::fabs(y - n) < rowTolerance_)
+                return checkedCoordinate(static_cast<std::int64_t>(n));
+        }
+        ++extendedEvaluations_;
+        return exact_.row(phi);
+    }
+
+    double nextAnomaly(double phi) {
+        if (wide_)
+            return exact_.nextAnomaly(phi);
+        const double t2 = cosPhi_ * eccentricity_ + 1;
+        const double step = (t2 * t2) * rateOverRoot3_;
+        // |step - extended step| <= 2^-53 (6 e / t2 + 7) step: a cosine off by 2^-52 moves
+        // t2 by e 2^-52, the square doubles that relative error, five roundings here and
+        // the extended step's own rounding to double add 2^-53 each. Written without the
+        // division by t2, with 2% to spare.
+        const double bound = 0x1.05p-53 * (6 * eccentricity_ * t2 * rateOverRoot3_ + 8 * step);
+        const Extended base = phi;
+        const double lo = static_cast<double>(base + (Extended(step) - Extended(bound)));
+        const double hi = static_cast<double>(base + (Extended(step) + Extended(bound)));
+        const double next = phi + step;
+        if (lo == hi && lo == next)
+            return next;
+        if (lo == hi)
+            return lo; // fl64 then fl53 differs from a direct fl53 here
+        ++extendedEvaluations_;
+        return exact_.nextAnomaly(phi);
+    }
+
+    std::int64_t extendedEvaluations() const { return extendedEvaluations_; }
+
+private:
+    ExtendedKernel exact_;
+    TableSinCos sinCos_;
+    double eccentricity_;
+    double omega_;
+    double cosOmega_;
+    double sinOmega_;
+    double cosOmegaTimesE_;
+    double kmPerS_;
+    double rateOverRoot3_;
+    double baseline_;
+    double pixelsPerKmS_;
+    double rowTolerance_ = 0.0;
+    double cosPhi_ = 0.0;
+    bool wide_ = false;
+    std::int64_t extendedEvaluations_ = 0;
+};
+
+template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink& sink) {
+    Kernel kernel(in);
+    const std::int64_t origin = std::int64_t{in.TimeOffsetPx} + LeftMarginPx;
+    const Extended pixelsPerDay = in.Calibration.PixelsPerDay;
+    const Extended timeStep = in.TimeStep;
+
+    sink.moveTo(checkedCoordinate(origin),
+                checkedCoordinate(roundToPixel(Extended(in.Calibration.BaselineY) +
+                                               ((MoveToFactor * Extended(in.Amplitude)) *
+                                                Extended(in.Calibration.PixelsPerKmS)))));
+
+    TraceResult result;
+    double phi = StartAnomaly;
+    double elapsed = 0.0;
+    double lastPhi = phi;
+    bool first = true;
+    std::int32_t prevX = 0;
+    std::int32_t prevY = 0;
+    for (;;) {
+        ++result.Passes;
+        const std::int32_t y = kernel.row(phi);
+        const std::int32_t x = checkedCoordinate(
+            origin + roundToPixel((pixelsPerDay * Extended(elapsed)) / model::SecondsPerDay));
+        if (first || x != prevX || y != prevY) {
+            sink.setPenSolid(x >= LeftMarginPx);
+            sink.lineTo(x, y);
+        }
+        first = false;
+        prevX = x;
+        prevY = y;
+        lastPhi = phi;
+        phi = kernel.nextAnomaly(phi);
+        elapsed = static_cast<double>(Extended(elapsed) + timeStep);
+        if (x > LastColumnPx)
+            break;
+    }
+    result.RadialVelocity = ExtendedKernel(in).velocity(lastPhi);
+    result.TrueAnomaly = phi;
+    result.ExtendedEvaluations = kernel.extendedEvaluations();
+    return result;
+}
+
+template <class Sink>
+TraceResult traceWith(const TraceInput& input, Sink& sink, TraceArithmetic arithmetic) {
+    if (arithmetic == TraceArithmetic::ExtendedPrecision)
+        return trace<ExtendedKernel>(input, sink);
+    if constexpr (HasExtendedPrecision)
+        return trace<FastKernel>(input, sink);
+    else
+        return trace<ExtendedKernel>(input, sink); // long double is double: nothing to gain
+}
+
+} // namespace
+
+TraceInput MakeTraceInput(const OrbitElements& elements, const DerivedQuantities& derived,
+                          const SystemConstants& system, const ChartCalibration& calibration) {
+    TraceInput in;
+    in.PeriodSec = elements.PeriodSec;
+    in.Eccentricity = elements.Eccentricity;
+    in.OmegaRad = elements.OmegaRad;
+    in.Amplitude = derived.Amplitude;
+    in.SqrtOneMinusE2Cubed = derived.SqrtOneMinusE2Cubed;
+    in.TimeOffsetPx = elements.TimeOffsetPx;
+    in.TimeStep = system.TimeStep;
+    in.Calibration = calibration;
+    return in;
+}
+
+TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas, TraceArithmetic arithmetic) {
+    return traceWith(input, canvas, arithmetic);
+}
+
+TraceResult TraceCurve(const TraceInput& input, TraceSink& sink, TraceArithmetic arithmetic) {
+    return traceWith(input, sink, arithmetic);
+}
+
+double MaxAnomalyStep(const TraceInput& input) {
+    const Extended a = Extended(input.Eccentricity) + 1;
+    return static_cast<double>(
+        ((a * a) * ((model::TwoPi / Extended(input.PeriodSec)) * Extended(input.TimeStep))) /
+        Extended(input.SqrtOneMinusE2Cubed));
+}
+
+} // namespace orbit

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "orbit/calibration.h"
+#include "orbit/drawcurve.h"
+#include "orbit/linecanvas.h"
+#include "orbit/orbitmodel.h"
+
+#include <cstdint>
+
+namespace orbit {
+
+inline constexpr std::int32_t LeftMarginPx = 50;           // column of time 0 before the offset
+inline constexpr std::int32_t LastColumnPx = 940;          // a further sample while x <= this
+inline constexpr double StartAnomaly = -3.141592653589793; // far point of the orbit
+
+// Everything one trace needs, in the units of the orbit model.
+struct TraceInput {
+    double PeriodSec = 0.0;
+    double Eccentricity = 0.0;
+    double OmegaRad = 0.0;
+    double Amplitude = 0.0; // m/s
+    double SqrtOneMinusE2Cubed = 0.0;
+    std::int32_t TimeOffsetPx = 0;
+    double TimeStep = 8640.0; // s
+    ChartCalibration Calibration;
+};
+
+TraceInput MakeTraceInput(const OrbitElements& elements, const DerivedQuantities& derived,
+                          const SystemConstants& system, const ChartCalibration& calibration);
+
+struct TraceResult {
+    std::int64_t Passes = 0;
+    double RadialVelocity = 0.0; // km/s, of the last sample
+    double TrueAnomaly = 0.0;    // rad, after the last pass
+    // Passes on which the fast arithmetic could not vouch for a result and evaluated it
+    // as the extended arithmetic does.
+    std::int64_t ExtendedEvaluations = 0;
+};
+
+// Receives a trace as drawing calls. LineCanvas offers the same three operations; this
+// interface lets tests and tools record them.
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    virtual void moveTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void setPenSolid(bool solid) = 0;
+    virtual void lineTo(std::int32_t x, std::int32_t y) = 0;
+};
+
+enum class TraceArithmetic {
+    // What the program draws with: the same pixels as Extended, much faster.
+    Fast,
+    // The model as written: extended precision throughout, cosl for every cosine.
+    ExtendedPrecision,
+};
+
+// Traces the velocity curve: a move-to, then one sample per time step, joined by lines,
+// until a sample lies right of LastColumnPx. Throws std::overflow_error when a pixel
+// coordinate leaves the 32-bit range (impossible with the slider ranges).
+TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas,
+                       TraceArithmetic arithmetic = TraceArithmetic::Fast);
+TraceResult TraceCurve(const TraceInput& input, TraceSink& sink,
+                       TraceArithmetic arithmetic = TraceArithmetic::Fast);
+
+// The largest advance of the true anomaly in one pass (at the near point of the orbit).
+// Below about half a radian the trace follows the orbit; far above it the samples jump
+// around the orbit almost at random.
+double MaxAnomalyStep(const TraceInput& input);
+
+} // namespace orbit

@@ -1,0 +1,154 @@
+#include "orbit/drawcurve.h"
+
+#include "orbit/orbitmodel.h"
+#include "orbit/tracer.h"
+#include "orbit_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orbit_test;
+
+// The window as DrawCurve sees it, logging every call in order.
+class FakeHost : public orbit::DrawCurveHost {
+public:
+    orbit::SliderPositions sliders{20000, 0, 0, 100, -150, 900};
+    int system = systems::GaiaBH1;
+    std::string separator = ",";
+    bool hasBitmap = true;
+    std::function<void()> onProcessPendingMessages;
+
+    std::vector<std::string> log;
+    std::string readout[8];
+    Picture picture;
+    std::vector<std::vector<std::uint32_t>> presented;
+
+    int sliderPosition(int bar) const override {
+        switch (bar) {
+        case 1:
+            return sliders.ScrollBar1;
+        case 2:
+            return sliders.ScrollBar2;
+        case 3:
+            return sliders.ScrollBar3;
+        case 4:
+            return sliders.ScrollBar4;
+        case 5:
+            return sliders.ScrollBar5;
+        case 6:
+            return sliders.ScrollBar6;
+        }
+        ADD_FAILURE() << "no ScrollBar" << bar;
+        return 0;
+    }
+    orbit::SystemConstants checkedSystem() const override { return systemAt(system).Constants; }
+    orbit::ChartCalibration calibration() const override { return systemAt(system).Calibration; }
+    std::string decimalSeparator() const override { return separator; }
+    void setReadout(int edit, const std::string& text) override {
+        log.push_back(std::string("Edit").append(1, static_cast<char>('0' + edit)));
+        readout[edit] = text;
+    }
+    orbit::LineCanvas* resetTraceBitmap() override {
+        log.push_back("reset");
+        std::fill(picture.pixels.begin(), picture.pixels.end(), Picture::Background);
+        return hasBitmap ? &picture.canvas : nullptr;
+    }
+    void processPendingMessages() override {
+        log.push_back("process");
+        if (onProcessPendingMessages) {
+            auto nested = std::move(onProcessPendingMessages);
+            onProcessPendingMessages = nullptr;
+            nested();
+        }
+    }
+    void presentTraceBitmap() override {
+        log.push_back("present");
+        presented.push_back(picture.pixels);
+    }
+};
+
+const std::vector<std::string> OneRun{"Edit1", "Edit2", "Edit3", "Edit4",   "Edit5",
+                                      "Edit6", "Edit7", "reset", "process", "present"};
+
+std::vector<std::uint32_t> tracedAlone(int system, const orbit::SliderPositions& sliders) {
+    Picture p;
+    orbit::TraceCurve(makeInput(system, sliders), p.canvas);
+    return p.pixels;
+}
+
+TEST(DrawCurve, WorkedExampleInTheOrderOfTheWindow) {
+    FakeHost host;
+    orbit::DrawCurve(host);
+    EXPECT_EQ(host.log, OneRun);
+    const std::string expected[] = {"",  "200",      "0,000", "0\u00b0",
+                                    "1", "90\u00b0", "23,49", "0,83"};
+    for (int edit = 1; edit <= 7; ++edit)
+        EXPECT_EQ(host.readout[edit], expected[edit]) << "Edit" << edit;
+    ASSERT_EQ(host.presented.size(), 1u);
+    EXPECT_EQ(host.presented[0], tracedAlone(systems::GaiaBH1, host.sliders));
+
+    // The orbit state keeps this run's values.
+    EXPECT_EQ(orbit::PeriodSec, 17280000.0);
+    EXPECT_EQ(orbit::Eccentricity, 0.0003);
+    EXPECT_EQ(orbit::OmegaRad, 0.0);
+    EXPECT_EQ(orbit::MassBH, 1.989e30);
+    EXPECT_EQ(orbit::MassStar, 1.84977e30);
+    EXPECT_NEAR(orbit::SemiMajorAxis / 149597870700.0, 0.83, 0.005);
+    const orbit::TraceResult alone =
+        orbit::TraceCurve(makeInput(systems::GaiaBH1, host.sliders), host.picture.canvas);
+    EXPECT_EQ(orbit::RadialVelocity, alone.RadialVelocity);
+}
+
+TEST(DrawCurve, FollowsTheCheckedSystemAndTheSeparator) {
+    FakeHost host;
+    host.system = systems::Sagittarius;
+    host.sliders = bestFit(systems::Sagittarius);
+    host.separator.assign(1, '.'); // (assigning a literal trips a GCC 12 -Wrestrict false alarm)
+    orbit::DrawCurve(host);
+    EXPECT_EQ(host.readout[4], "4000000");
+    EXPECT_EQ(host.readout[6], "2893.90");
+    EXPECT_EQ(orbit::MassStar, 2.70504e31);
+    ASSERT_EQ(host.presented.size(), 1u);
+    EXPECT_EQ(host.presented[0], tracedAlone(systems::Sagittarius, host.sliders));
+}
+
+TEST(DrawCurve, WithoutABitmapTheReadoutsStillFillAndTheHostStillPresents) {
+    FakeHost host;
+    host.hasBitmap = false;
+    orbit::DrawCurve(host);
+    EXPECT_EQ(host.log, OneRun);
+    EXPECT_EQ(host.readout[7], "0,83");
+}
+
+TEST(DrawCurve, NestedRunInsidePendingMessagesCompletesAndTheOuterRunPresentsAfterIt) {
+    FakeHost host;
+    const orbit::SliderPositions outer = host.sliders;
+    orbit::SliderPositions inner = outer;
+    inner.ScrollBar2 = 500; // a slider change queued while the outer run traced
+    host.onProcessPendingMessages = [&] {
+        host.sliders = inner;
+        orbit::DrawCurve(host);
+    };
+    orbit::DrawCurve(host);
+
+    std::vector<std::string> expected(OneRun.begin(), OneRun.end() - 1); // up to "process"
+    expected.insert(expected.end(), OneRun.begin(), OneRun.end());       // the nested run
+    expected.push_back("present");                                       // the outer run ends
+    EXPECT_EQ(host.log, expected);
+    ASSERT_EQ(host.presented.size(), 2u);
+    // Both presentations show the nested run's curve: the outer one presents whatever the
+    // trace bitmap holds when it gets there.
+    const std::vector<std::uint32_t> innerCurve = tracedAlone(systems::GaiaBH1, inner);
+    EXPECT_EQ(host.presented[0], innerCurve);
+    EXPECT_EQ(host.presented[1], innerCurve);
+    EXPECT_NE(innerCurve, tracedAlone(systems::GaiaBH1, outer));
+    EXPECT_EQ(host.readout[2], "0,500");
+    EXPECT_EQ(orbit::Eccentricity, 0.5003);
+}
+
+} // namespace

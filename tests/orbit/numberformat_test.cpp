@@ -1,0 +1,96 @@
+#include "orbit/numberformat.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+struct FormatCase {
+    long double value;
+    int decimals; // < 0: general format
+    const char* expected;
+};
+
+std::string format(const FormatCase& c, std::string_view separator = ",") {
+    return c.decimals < 0 ? orbit::FormatGeneral(c.value, separator)
+                          : orbit::FormatFixed(c.value, c.decimals, separator);
+}
+
+constexpr int General = -1;
+
+// The readout formats: the examples they are defined by and the edges that decide them.
+const FormatCase Cases[] = {
+    // General, 15 significant digits.
+    {0.0L, General, "0"},
+    {-0.0L, General, "0"},
+    {185.39L, General, "185,39"},
+    {185.39, General, "185,39"}, // the double 185.3899999999999863...
+    {200.0L, General, "200"},
+    {4000000.0L, General, "4000000"},
+    {0.01L, General, "0,01"},
+    {0.0001L, General, "0,0001"},
+    {0.000015L, General, "1,5E-5"},
+    {1e20L, General, "1E20"},
+    {123456789012345.0L, General, "123456789012345"},
+    {1234567890123456.0L, General, "1,23456789012346E15"},
+    {-2.5L, General, "-2,5"},
+    {0.5L, General, "0,5"},
+    {1e-300L, General, "1E-300"},
+    // Carry out of the first digit moves up a decade.
+    {9.99999999999999999L, General, "10"},
+    {999999999999999.9L, General, "1E15"},
+    // Rounding goes through 18 digits first: ...4549999 becomes ...455000 and only then
+    // the 15th digit is raised, although the value itself lies below the half.
+    {0.12345678901234549999L, General, "0,123456789012346"},
+    {0.12345678901234549L, General, "0,123456789012345"},
+
+    // Fixed, precision 5.
+    {65.3567L, 2, "65,36"},
+    {2893.881L, 2, "2893,90"},
+    {12345.678L, 2, "12346,00"},
+    {0.4323L, 3, "0,432"},
+    {0.0003L, 3, "0,000"},
+    {0.0003, 3, "0,000"},
+    {0.9993, 3, "0,999"},
+    {101756.2L, 2, "1,0176E05"},
+    {9034990.0L, 2, "9,035E06"},
+    {99999.996L, 2, "1E05"},
+    {2449.4L, 2, "2449,40"},
+    {0.0L, 2, "0,00"},
+    {0.125L, 2, "0,13"}, // a tie is raised
+    {0.135L, 2, "0,14"},
+    {0.005L, 2, "0,01"},
+    {0.0049L, 2, "0,00"},
+    {0.0009L, 2, "0,00"}, // E + D < 0
+    {9.996L, 2, "10,00"},
+    {23.49L, 2, "23,49"},
+    {-65.3567L, 2, "-65,36"},
+    {-0.005L, 2, "-0,01"},
+    {-0.004L, 2, "0,00"}, // shows as zero: no sign
+    {-5e-20L, 2, "0,00"}, // the sine of 180 degrees
+    {-0.0L, 3, "0,000"},
+    {-101756.2L, 2, "-1,0176E05"},
+    {123456789.0L, 3, "1,2346E008"},
+};
+
+TEST(NumberFormat, ReadoutExamplesAndEdges) {
+    for (const FormatCase& c : Cases)
+        EXPECT_EQ(format(c), c.expected)
+            << "value " << static_cast<double>(c.value) << " decimals " << c.decimals;
+}
+
+TEST(NumberFormat, SeparatorIsTakenAsGivenAndLocaleIsIgnored) {
+    // The program sets the C locale from the environment; the formats must not follow it.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // may be missing; then this stays "C"
+    EXPECT_EQ(orbit::FormatGeneral(185.39L, "."), "185.39");
+    EXPECT_EQ(orbit::FormatFixed(2893.881L, 2, "."), "2893.90");
+    EXPECT_EQ(orbit::FormatGeneral(0.000015L, "\u066b"), "1\u066b5E-5"); // multi-byte UTF-8
+    EXPECT_EQ(orbit::FormatFixed(101756.2L, 2, "."), "1.0176E05");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#pragma once
+
+// Shared pieces of the orbit tests: inputs from the reference table, a recorder of drawing
+// calls, a picture to draw into, and a cosine of higher precision than cosl.
+
+#include "orbit/linecanvas.h"
+#include "orbit/orbitmodel.h"
+#include "orbit/tracer.h"
+#include "systems/referencesystems.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace orbit_test {
+
+inline const systems::ReferenceSystem& systemAt(int index) {
+    return systems::ReferenceSystems[static_cast<std::size_t>(index)];
+}
+
+inline orbit::SliderPositions bestFit(int index) {
+    const systems::BestFit& f = systemAt(index).Fit;
+    return {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3, f.ScrollBar4, f.ScrollBar5, f.ScrollBar6};
+}
+
+inline orbit::TraceInput makeInput(int index, const orbit::SliderPositions& sliders) {
+    const systems::ReferenceSystem& sys = systemAt(index);
+    const orbit::OrbitElements elements =
+        orbit::ConvertSliders(sliders, sys.Constants.MegaSolarMassUnit);
+    const orbit::DerivedQuantities derived =
+        orbit::DeriveQuantities(elements, sys.Constants.MassStar);
+    return orbit::MakeTraceInput(elements, derived, sys.Constants, sys.Calibration);
+}
+
+struct Call {
+    enum Kind { Move, Pen, Line } kind;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool solid = false;
+    bool operator==(const Call&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Call& c) {
+    switch (c.kind) {
+    case Call::Move:
+        return os << "moveTo(" << c.x << ", " << c.y << ")";
+    case Call::Pen:
+        return os << (c.solid ? "solid" : "clear");
+    case Call::Line:
+        return os << "lineTo(" << c.x << ", " << c.y << ")";
+    }
+    return os;
+}
+
+class Recorder : public orbit::TraceSink {
+public:
+    std::vector<Call> calls;
+    void moveTo(std::int32_t x, std::int32_t y) override { calls.push_back({Call::Move, x, y}); }
+    void setPenSolid(bool solid) override { calls.push_back({Call::Pen, 0, 0, solid}); }
+    void lineTo(std::int32_t x, std::int32_t y) override { calls.push_back({Call::Line, x, y}); }
+};
+
+// A 940 x 470 trace bitmap over a background that no pen colour matches.
+struct Picture {
+    static constexpr int Width = 940;
+    static constexpr int Height = 470;
+    static constexpr std::uint32_t Background = 0xffeeddccu;
+    static constexpr std::uint32_t Ink = 0xff000000u;
+
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(std::size_t{Width} * Height, Background);
+    orbit::LineCanvas canvas{orbit::PixelBuffer{pixels.data(), Width, Height, Width}};
+
+    Picture() { canvas.setPenColor(Ink); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)];
+    }
+    bool inked(int x, int y) const { return at(x, y) == Ink; }
+};
+
+// cos and sin to about 2^-110, in pairs of extended values (hi + lo), for testing the
+// precision of cosl and of the tracer's own sine table. Valid for |phi| < 2^50.
+class PreciseSinCos {
+public:
+    // Each value as hi + lo.
+    struct Result {
+        long double cosHi, cosLo;
+        long double sinHi, sinLo;
+        long double cosError(long double v) const { return std::fabs((v - cosHi) - cosLo); }
+        long double sinError(long double v) const { return std::fabs((v - sinHi) - sinLo); }
+    };
+
+    static Result of(double phi) {
+        const long double turns = std::nearbyint(static_cast<long double>(phi) / TwoPiHi);
+        // phi - turns * 2 pi, with turns * TwoPiHi exact as a pair.
+        const Pair product = twoProduct(turns, TwoPiHi);
+        Pair r = twoSum(static_cast<long double>(phi), -product.hi);
+        r = add(r, Pair{-product.lo, 0});
+        r = add(r, Pair{-turns * TwoPiLo, 0});
+        // Taylor series of cos and sin at r, |r| <= pi.
+        Pair c{1, 0};
+        Pair s = r;
+        Pair term = r;
+        for (int n = 2; n < 64; ++n) {
+            term = divide(multiply(term, r), static_cast<long double>(n));
+            switch (n % 4) {
+            case 0:
+                c = add(c, term);
+                break;
+            case 1:
+                s = add(s, term);
+                break;
+            case 2:
+                c = add(c, negate(term));
+                break;
+            default:
+                s = add(s, negate(term));
+                break;
+            }
+        }
+        return {c.hi, c.lo, s.hi, s.lo};
+    }
+
+private:
+    struct Pair {
+        long double hi;
+        long double lo;
+    };
+    static constexpr long double TwoPiHi = 0xc90fdaa22168c235p-61L;
+    static constexpr long double TwoPiLo = -0xece675d1fc8f8cbbp-127L;
+
+    static Pair twoSum(long double a, long double b) {
+        const long double s = a + b;
+        const long double bb = s - a;
+        return {s, (a - (s - bb)) + (b - bb)};
+    }
+    static Pair fastTwoSum(long double a, long double b) {
+        const long double s = a + b;
+        return {s, b - (s - a)};
+    }
+    static Pair split(long double a) {
+        const long double t = 4294967297.0L * a; // 2^32 + 1 halves a 64-bit significand
+        const long double hi = t - (t - a);
+        return {hi, a - hi};
+    }
+    static Pair twoProduct(long double a, long double b) {
+        const long double p = a * b;
+        const Pair x = split(a), y = split(b);
+        return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+    }
+    static Pair add(Pair a, Pair b) {
+        const Pair s = twoSum(a.hi, b.hi);
+        return fastTwoSum(s.hi, s.lo + a.lo + b.lo);
+    }
+    static Pair negate(Pair a) { return {-a.hi, -a.lo}; }
+    static Pair multiply(Pair a, Pair b) {
+        const Pair p = twoProduct(a.hi, b.hi);
+        return fastTwoSum(p.hi, p.lo + a.hi * b.lo + a.lo * b.hi);
+    }
+    static Pair divide(Pair a, long double n) {
+        const long double q1 = a.hi / n;
+        const Pair p = twoProduct(q1, n);
+        const long double q2 = (((a.hi - p.hi) - p.lo) + a.lo) / n;
+        return fastTwoSum(q1, q2);
+    }
+};
+
+} // namespace orbit_test

@@ -1,0 +1,228 @@
+#include "orbit/tracer.h"
+
+#include "orbit_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using namespace orbit_test;
+using orbit::TraceArithmetic;
+using systems::GaiaBH1;
+using systems::J1655;
+using systems::Sagittarius;
+
+const orbit::SliderPositions GaiaBH1Start{20000, 0, 0, 100, -150, 900};
+
+TEST(Tracer, PassCountFollowsCalibrationStepAndOffset) {
+    struct Case {
+        int system;
+        orbit::SliderPositions sliders;
+        std::int64_t passes;
+        bool alsoExtended; // the extended arithmetic is slow; skip it for the longest
+    };
+    orbit::SliderPositions j1655 = bestFit(J1655);
+    j1655.ScrollBar5 = 200;
+    const Case cases[] = {
+        {J1655, j1655, 316, true},
+        {GaiaBH1, GaiaBH1Start, 5995, true},
+        {Sagittarius, {1, 999, 0, 4000, -800, 900}, 216273, false},
+    };
+    for (const Case& c : cases) {
+        Recorder fast;
+        const orbit::TraceResult r = orbit::TraceCurve(makeInput(c.system, c.sliders), fast);
+        EXPECT_EQ(r.Passes, c.passes) << systemAt(c.system).Caption;
+        // The sample that ends the trace lies right of the last column and is drawn.
+        ASSERT_FALSE(fast.calls.empty());
+        EXPECT_EQ(fast.calls.back().kind, Call::Line);
+        EXPECT_GT(fast.calls.back().x, orbit::LastColumnPx);
+        EXPECT_LE(fast.calls.back().x, orbit::LastColumnPx + 3);
+        if (c.alsoExtended) {
+            Recorder extended;
+            EXPECT_EQ(orbit::TraceCurve(makeInput(c.system, c.sliders), extended,
+                                        TraceArithmetic::ExtendedPrecision)
+                          .Passes,
+                      c.passes);
+        }
+    }
+}
+
+TEST(Tracer, InclinationZeroIsOneFlatLineOnTheBaseline) {
+    for (int system = 0; system < systems::SystemCount; ++system) {
+        for (int offset : {-800, -150, 0, 123, 200}) {
+            orbit::SliderPositions sliders = bestFit(system);
+            sliders.ScrollBar6 = 0;
+            sliders.ScrollBar5 = offset;
+            Picture picture;
+            orbit::TraceCurve(makeInput(system, sliders), picture.canvas);
+
+            const int baseline = systemAt(system).Calibration.BaselineY;
+            SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " offset " << offset);
+            int first = -1;
+            for (int y = 0; y < Picture::Height; ++y)
+                for (int x = 0; x < Picture::Width; ++x)
+                    if (picture.inked(x, y)) {
+                        ASSERT_EQ(y, baseline) << "x " << x;
+                        if (first < 0)
+                            first = x;
+                    }
+            ASSERT_GE(first, 0);
+            if (offset >= 0) {
+                EXPECT_EQ(first, 50 + offset);
+            } else {
+                // The segment that reaches column 50 starts at the sample before it.
+                EXPECT_GE(first, 47);
+                EXPECT_LE(first, 50);
+            }
+            for (int x = first; x < Picture::Width; ++x)
+                ASSERT_TRUE(picture.inked(x, baseline)) << "gap at x " << x;
+        }
+    }
+}
+
+TEST(Tracer, NonNegativeOffsetStartsWithTheVerticalSegmentFromTheMoveToRow) {
+    struct Case {
+        int system;
+        int offset;
+    };
+    const Case cases[] = {
+        {GaiaBH1, 0}, {GaiaBH1, 200}, {systems::GaiaNS1, 37}, {J1655, 0}, {J1655, 150}};
+    for (const Case& c : cases) {
+        orbit::SliderPositions sliders = bestFit(c.system);
+        sliders.ScrollBar5 = c.offset;
+        Recorder recorder;
+        orbit::TraceCurve(makeInput(c.system, sliders), recorder);
+        SCOPED_TRACE(testing::Message() << systemAt(c.system).Caption << " offset " << c.offset);
+        ASSERT_GE(recorder.calls.size(), 3u);
+        const int column = 50 + c.offset;
+        const Call move = recorder.calls[0];
+        EXPECT_EQ(move.kind, Call::Move);
+        EXPECT_EQ(move.x, column);
+        EXPECT_EQ(recorder.calls[1], (Call{Call::Pen, 0, 0, true}));
+        const Call first = recorder.calls[2];
+        EXPECT_EQ(first.kind, Call::Line);
+        EXPECT_EQ(first.x, column);
+        EXPECT_NE(first.y, move.y); // the move-to row is not a sample's row
+
+        Picture picture;
+        orbit::TraceCurve(makeInput(c.system, sliders), picture.canvas);
+        const int lo = std::clamp(std::min(move.y, first.y + 1), 0, Picture::Height - 1);
+        const int hi = std::clamp(std::max(move.y, first.y - 1), 0, Picture::Height - 1);
+        for (int y = lo; y <= hi; ++y)
+            EXPECT_TRUE(picture.inked(column, y)) << "row " << y;
+    }
+}
+
+TEST(Tracer, RepeatedRedrawGivesTheIdenticalPicture) {
+    for (int system : {GaiaBH1, Sagittarius, J1655}) {
+        const orbit::TraceInput input = makeInput(system, bestFit(system));
+        Picture once;
+        orbit::TraceCurve(input, once.canvas);
+        Picture twice;
+        orbit::TraceCurve(input, twice.canvas);
+        std::fill(twice.pixels.begin(), twice.pixels.end(), Picture::Background);
+        orbit::TraceCurve(input, twice.canvas);
+        EXPECT_EQ(once.pixels, twice.pixels) << systemAt(system).Caption;
+        EXPECT_NE(std::count(once.pixels.begin(), once.pixels.end(), Picture::Ink), 0);
+    }
+}
+
+TEST(Tracer, CanvasReceivesWhatTheRecordedCallsDraw) {
+    // The tracer is instantiated for LineCanvas directly and for the TraceSink interface.
+    for (int system = 0; system < systems::SystemCount; ++system) {
+        const orbit::TraceInput input = makeInput(system, bestFit(system));
+        Picture direct;
+        orbit::TraceCurve(input, direct.canvas);
+        Recorder recorder;
+        orbit::TraceCurve(input, recorder);
+        Picture replayed;
+        for (const Call& c : recorder.calls) {
+            if (c.kind == Call::Move)
+                replayed.canvas.moveTo(c.x, c.y);
+            else if (c.kind == Call::Pen)
+                replayed.canvas.setPenSolid(c.solid);
+            else
+                replayed.canvas.lineTo(c.x, c.y);
+        }
+        EXPECT_EQ(direct.pixels, replayed.pixels) << systemAt(system).Caption;
+    }
+}
+
+TEST(Tracer, CoordinatesOutsideThe32BitRangeThrow) {
+    orbit::TraceInput rowTooFar = makeInput(GaiaBH1, GaiaBH1Start);
+    rowTooFar.Amplitude = 1e15; // m/s: rows of some 1e12 pixels
+    orbit::TraceInput columnTooFar = makeInput(GaiaBH1, GaiaBH1Start);
+    columnTooFar.TimeOffsetPx = std::numeric_limits<std::int32_t>::max() - 10;
+    for (TraceArithmetic arithmetic : {TraceArithmetic::Fast, TraceArithmetic::ExtendedPrecision}) {
+        Recorder recorder;
+        EXPECT_THROW(orbit::TraceCurve(rowTooFar, recorder, arithmetic), std::overflow_error);
+        EXPECT_THROW(orbit::TraceCurve(columnTooFar, recorder, arithmetic), std::overflow_error);
+    }
+}
+
+// Random slider settings on every calibration and mass unit, restricted to orbits that
+// the trace follows (no pass moves the anomaly by half a radian or more), and a share of
+// settings picked where a difference would show first: large pixel amplitudes, high
+// eccentricity, long traces, steps close to the limit.
+TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
+    std::mt19937 rng(7031);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto logUniform = [&](int lo, int hi) {
+        const double v = std::exp(std::uniform_real_distribution<double>(
+            std::log(double(lo)), std::log(double(hi) + 1))(rng));
+        return std::clamp(static_cast<int>(v), lo, hi);
+    };
+    int compared = 0;
+    std::int64_t extendedEvaluations = 0;
+    for (int attempt = 0; compared < 150 && attempt < 100000; ++attempt) {
+        const int system = attempt % systems::SystemCount;
+        orbit::SliderPositions s;
+        s.ScrollBar1 = logUniform(1, systemAt(system).PeriodMax);
+        s.ScrollBar2 = uniform(0, 999);
+        s.ScrollBar3 = uniform(0, 36000);
+        s.ScrollBar4 = uniform(1, 4000);
+        s.ScrollBar5 = uniform(-800, 200);
+        s.ScrollBar6 = uniform(0, 1800);
+        if (compared % 3 == 2) { // the risky corner
+            s.ScrollBar2 = uniform(800, 999);
+            s.ScrollBar4 = uniform(3000, 4000);
+            s.ScrollBar5 = uniform(-800, -600);
+            s.ScrollBar6 = uniform(700, 1100);
+        }
+        const orbit::TraceInput input = makeInput(system, s);
+        const double maxStep = orbit::MaxAnomalyStep(input);
+        if (maxStep >= 0.5 || (compared % 3 == 2 && maxStep < 0.1))
+            continue;
+        ++compared;
+        Recorder fast;
+        Recorder extended;
+        const orbit::TraceResult f = orbit::TraceCurve(input, fast, TraceArithmetic::Fast);
+        const orbit::TraceResult e =
+            orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision);
+        SCOPED_TRACE(testing::Message()
+                     << systemAt(system).Caption << " sliders " << s.ScrollBar1 << " "
+                     << s.ScrollBar2 << " " << s.ScrollBar3 << " " << s.ScrollBar4 << " "
+                     << s.ScrollBar5 << " " << s.ScrollBar6);
+        ASSERT_EQ(f.Passes, e.Passes);
+        ASSERT_EQ(fast.calls.size(), extended.calls.size());
+        const auto diff =
+            std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin());
+        ASSERT_TRUE(diff.first == fast.calls.end())
+            << "call " << (diff.first - fast.calls.begin()) << ": " << *diff.first << " vs "
+            << *diff.second;
+        // Not only the pixels: the anomaly and the last velocity agree to the bit.
+        EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
+        EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
+        extendedEvaluations += f.ExtendedEvaluations;
+    }
+    EXPECT_EQ(compared, 150);
+    // Both ways through the fast tracer were taken and compared.
+    EXPECT_GT(extendedEvaluations, 0);
+}
+
+} // namespace
