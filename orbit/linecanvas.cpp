@@ -157,6 +157,11 @@ void LineCanvas::lineTo(std::int32_t x, std::int32_t y) {
     if (!solid_ || (x == x0 && y == y0) || buffer_.pixels == nullptr || buffer_.width <= 0 ||
         buffer_.height <= 0)
         return;
+    // Both ends beyond the same edge: nothing to paint. Most segments of a fast orbit run
+    // far above or below the chart, so this test comes before any setup.
+    if ((x0 < 0 && x < 0) || (y0 < 0 && y < 0) || (x0 >= buffer_.width && x >= buffer_.width) ||
+        (y0 >= buffer_.height && y >= buffer_.height))
+        return;
     paintSegment(buffer_, color_, x0, y0, x, y);
 }
 

@@ -42,7 +42,7 @@ public:
           kmPerS_(model::KmPerM * Extended(in.Amplitude)),
           anomalyRate_((model::TwoPi / Extended(in.PeriodSec)) * Extended(in.TimeStep)),
           root3_(in.SqrtOneMinusE2Cubed), baseline_(in.Calibration.BaselineY),
-          pixelsPerKmS_(in.Calibration.PixelsPerKmS) {}
+          pixelsPerKmS_(in.Calibration.PixelsPerKmS), pixelsPerDay_(in.Calibration.PixelsPerDay) {}
 
     // km/s; the cosine of the sum stays extended until it is added.
     double velocity(double phi) const {
@@ -61,6 +61,11 @@ public:
 
     double nextAnomaly(double phi) { return static_cast<double>(Extended(phi) + anomalyStep(phi)); }
 
+    // Columns right of the origin at the time `elapsed` (pass `pass`), rounded.
+    std::int64_t column(std::int64_t /*pass*/, double elapsed) const {
+        return roundToPixel((pixelsPerDay_ * Extended(elapsed)) / model::SecondsPerDay);
+    }
+
     std::int64_t extendedEvaluations() const { return 0; }
 
     Extended cosOmegaTimesE() const { return cosOmegaTimesE_; }
@@ -76,6 +81,7 @@ private:
     Extended root3_;
     Extended baseline_;
     Extended pixelsPerKmS_;
+    Extended pixelsPerDay_;
 };
 
 // The program's arithmetic: doubles and one table sine/cosine per pass, yet the same
@@ -97,7 +103,10 @@ public:
           cosOmegaTimesE_(static_cast<double>(exact_.cosOmegaTimesE())),
           kmPerS_(static_cast<double>(exact_.kmPerS())),
           rateOverRoot3_(static_cast<double>(exact_.anomalyRate()) / in.SqrtOneMinusE2Cubed),
-          baseline_(in.Calibration.BaselineY), pixelsPerKmS_(in.Calibration.PixelsPerKmS) {
+          baseline_(in.Calibration.BaselineY), pixelsPerKmS_(in.Calibration.PixelsPerKmS),
+          columnsPerPass_(
+              static_cast<double>((Extended(in.Calibration.PixelsPerDay) * Extended(in.TimeStep)) /
+                                  model::SecondsPerDay)) {
         // |row - extended row| <= 2^-43 (pixelsPerKmS * |K| + |baseline|), see row().
         rowTolerance_ =
             0.5 - 0x1p-42 * (std::fabs(pixelsPerKmS_ * kmPerS_) + std::fabs(baseline_) + 1);
@@ -112,17 +121,19 @@ public:
         wide_ = false;
         const auto [c, s] = sinCos_(phi);
         cosPhi_ = c;
-        // The extended model takes the cosine of fl64(phi + omega); delta is that rounding,
-        // exact by Fast2Sum, and shifts the angle sum by -delta * sin(phi + omega).
-        const Extended sum = Extended(phi) + Extended(omega_);
-        const double delta = std::fabs(phi) >= std::fabs(omega_)
-                                 ? static_cast<double>((sum - Extended(phi)) - Extended(omega_))
-                                 : static_cast<double>((sum - Extended(omega_)) - Extended(phi));
-        const double cosSum =
-            (c * cosOmega_ - s * sinOmega_) - delta * (s * cosOmega_ + c * sinOmega_);
+        double cosSum = c * cosOmega_ - s * sinOmega_;
+        // The extended model takes the cosine of fl64(phi + omega), which lies delta away
+        // from phi + omega. Below 2^18, |delta| <= 2^-46 is left to the bound; beyond it,
+        // delta is found exactly by Fast2Sum and shifts the cosine by -delta sin(phi + omega).
+        if (std::fabs(phi) >= 0x1p18) {
+            const Extended sum = Extended(phi) + Extended(omega_);
+            const double delta = static_cast<double>((sum - Extended(phi)) - Extended(omega_));
+            cosSum -= delta * (s * cosOmega_ + c * sinOmega_);
+        }
         // Against the extended velocity: the cosine of the sum is off by <= 2^-44
-        // (2^-50 from the sines, delta^2/2 <= 2^-47), the roundings of the constants and
-        // of the sum and product add <= 2^-49 of |K|; the row adds roundings of a few 2^-52.
+        // (2^-50 from the sines, then |delta| <= 2^-46 or delta^2/2 <= 2^-47), the roundings
+        // of the constants and of the sum and product add <= 2^-49 of |K|; the row adds
+        // roundings of a few 2^-52.
         const double velocity = (cosOmegaTimesE_ + cosSum) * kmPerS_;
         const double y = baseline_ - velocity * pixelsPerKmS_;
         if (std::fabs(y) < 0x1p40) {
@@ -156,6 +167,20 @@ public:
         return exact_.nextAnomaly(phi);
     }
 
+    // The column advances by a fixed amount per pass: the double product is within
+    // 2^-51 |v| of the extended value (PixelsPerDay * elapsed) / 86400, which settles the
+    // rounding unless v lies within that of a half.
+    std::int64_t column(std::int64_t pass, double elapsed) {
+        const double v = static_cast<double>(pass) * columnsPerPass_;
+        if (std::fabs(v) < 0x1p40) {
+            const double n = RoundHalfEven(v);
+            if (std::fabs(v - n) < 0.5 - 0x1p-50 * std::fabs(v))
+                return static_cast<std::int64_t>(n);
+        }
+        ++extendedEvaluations_;
+        return exact_.column(pass, elapsed);
+    }
+
     std::int64_t extendedEvaluations() const { return extendedEvaluations_; }
 
 private:
@@ -170,6 +195,7 @@ private:
     double rateOverRoot3_;
     double baseline_;
     double pixelsPerKmS_;
+    double columnsPerPass_;
     double rowTolerance_ = 0.0;
     double cosPhi_ = 0.0;
     bool wide_ = false;
@@ -179,7 +205,6 @@ private:
 template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink& sink) {
     Kernel kernel(in);
     const std::int64_t origin = std::int64_t{in.TimeOffsetPx} + LeftMarginPx;
-    const Extended pixelsPerDay = in.Calibration.PixelsPerDay;
     const Extended timeStep = in.TimeStep;
 
     sink.moveTo(checkedCoordinate(origin),
@@ -195,10 +220,9 @@ template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink
     std::int32_t prevX = 0;
     std::int32_t prevY = 0;
     for (;;) {
-        ++result.Passes;
         const std::int32_t y = kernel.row(phi);
-        const std::int32_t x = checkedCoordinate(
-            origin + roundToPixel((pixelsPerDay * Extended(elapsed)) / model::SecondsPerDay));
+        const std::int32_t x = checkedCoordinate(origin + kernel.column(result.Passes, elapsed));
+        ++result.Passes;
         if (first || x != prevX || y != prevY) {
             sink.setPenSolid(x >= LeftMarginPx);
             sink.lineTo(x, y);

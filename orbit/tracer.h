@@ -32,8 +32,8 @@ struct TraceResult {
     std::int64_t Passes = 0;
     double RadialVelocity = 0.0; // km/s, of the last sample
     double TrueAnomaly = 0.0;    // rad, after the last pass
-    // Passes on which the fast arithmetic could not vouch for a result and evaluated it
-    // as the extended arithmetic does.
+    // Results (anomalies, rows, columns) the fast arithmetic could not vouch for and
+    // evaluated as the extended arithmetic does; 0 for the extended arithmetic itself.
     std::int64_t ExtendedEvaluations = 0;
 };
 

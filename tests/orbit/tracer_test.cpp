@@ -165,6 +165,29 @@ TEST(Tracer, CoordinatesOutsideThe32BitRangeThrow) {
     }
 }
 
+// Traces with both arithmetics; the drawing calls, the last anomaly and the last velocity
+// must agree to the bit. Returns how often the fast arithmetic fell back.
+std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
+    SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.ScrollBar1
+                                    << " " << s.ScrollBar2 << " " << s.ScrollBar3 << " "
+                                    << s.ScrollBar4 << " " << s.ScrollBar5 << " " << s.ScrollBar6);
+    const orbit::TraceInput input = makeInput(system, s);
+    Recorder fast;
+    Recorder extended;
+    const orbit::TraceResult f = orbit::TraceCurve(input, fast, TraceArithmetic::Fast);
+    const orbit::TraceResult e =
+        orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision);
+    EXPECT_EQ(f.Passes, e.Passes);
+    EXPECT_EQ(fast.calls.size(), extended.calls.size());
+    const auto diff = std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin(),
+                                    extended.calls.end());
+    EXPECT_TRUE(diff.first == fast.calls.end() && diff.second == extended.calls.end())
+        << "first difference at call " << (diff.first - fast.calls.begin());
+    EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
+    EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
+    return f.ExtendedEvaluations;
+}
+
 // Random slider settings on every calibration and mass unit, restricted to orbits that
 // the trace follows (no pass moves the anomaly by half a radian or more), and a share of
 // settings picked where a difference would show first: large pixel amplitudes, high
@@ -194,35 +217,38 @@ TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
             s.ScrollBar5 = uniform(-800, -600);
             s.ScrollBar6 = uniform(700, 1100);
         }
-        const orbit::TraceInput input = makeInput(system, s);
-        const double maxStep = orbit::MaxAnomalyStep(input);
+        const double maxStep = orbit::MaxAnomalyStep(makeInput(system, s));
         if (maxStep >= 0.5 || (compared % 3 == 2 && maxStep < 0.1))
             continue;
         ++compared;
-        Recorder fast;
-        Recorder extended;
-        const orbit::TraceResult f = orbit::TraceCurve(input, fast, TraceArithmetic::Fast);
-        const orbit::TraceResult e =
-            orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision);
-        SCOPED_TRACE(testing::Message()
-                     << systemAt(system).Caption << " sliders " << s.ScrollBar1 << " "
-                     << s.ScrollBar2 << " " << s.ScrollBar3 << " " << s.ScrollBar4 << " "
-                     << s.ScrollBar5 << " " << s.ScrollBar6);
-        ASSERT_EQ(f.Passes, e.Passes);
-        ASSERT_EQ(fast.calls.size(), extended.calls.size());
-        const auto diff =
-            std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin());
-        ASSERT_TRUE(diff.first == fast.calls.end())
-            << "call " << (diff.first - fast.calls.begin()) << ": " << *diff.first << " vs "
-            << *diff.second;
-        // Not only the pixels: the anomaly and the last velocity agree to the bit.
-        EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
-        EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
-        extendedEvaluations += f.ExtendedEvaluations;
+        extendedEvaluations += expectSameTrace(system, s);
+        if (HasFailure())
+            return;
     }
     EXPECT_EQ(compared, 150);
     // Both ways through the fast tracer were taken and compared.
     EXPECT_GT(extendedEvaluations, 0);
+}
+
+// Nothing in the fast arithmetic depends on small steps, so it matches where the samples
+// jump around the orbit at random too, the slowest redraw among them.
+TEST(Tracer, FastArithmeticMatchesTheExtendedModelForRacingOrbitsToo) {
+    std::mt19937 rng(90210);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    expectSameTrace(systems::Sagittarius, {1, 999, 0, 4000, -800, 900});
+    int compared = 0;
+    for (int attempt = 0; compared < 30 && attempt < 100000; ++attempt) {
+        const int system = attempt % systems::SystemCount;
+        const orbit::SliderPositions s{uniform(1, 30),   uniform(0, 999),    uniform(0, 36000),
+                                       uniform(1, 4000), uniform(-800, 200), uniform(0, 1800)};
+        if (orbit::MaxAnomalyStep(makeInput(system, s)) < 0.5)
+            continue;
+        ++compared;
+        expectSameTrace(system, s);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(compared, 30);
 }
 
 } // namespace
