@@ -85,7 +85,7 @@ void visibleRange(std::int64_t start, int sign, std::int64_t size, std::int64_t&
 // Paints pixels 0 .. n-1 of the segment from (x0, y0) to (x1, y1), clipped to the buffer
 // before any pixel is visited: the loop runs only over the visible indices, so a segment
 // reaching millions of pixels off the buffer costs what its visible part costs.
-void paintSegment(const PixelBuffer& buf, std::uint32_t color, std::int32_t x0, std::int32_t y0,
+void paintClipped(const PixelBuffer& buf, std::uint32_t color, std::int32_t x0, std::int32_t y0,
                   std::int32_t x1, std::int32_t y1) {
     const std::int64_t dx = std::int64_t{x1} - x0;
     const std::int64_t dy = std::int64_t{y1} - y0;
@@ -149,20 +149,11 @@ void paintSegment(const PixelBuffer& buf, std::uint32_t color, std::int32_t x0, 
 
 } // namespace
 
-void LineCanvas::lineTo(std::int32_t x, std::int32_t y) {
-    const std::int32_t x0 = x_;
-    const std::int32_t y0 = y_;
-    x_ = x;
-    y_ = y;
-    if (!solid_ || (x == x0 && y == y0) || buffer_.pixels == nullptr || buffer_.width <= 0 ||
-        buffer_.height <= 0)
+void LineCanvas::paintSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                              std::int32_t y1) const {
+    if (buffer_.pixels == nullptr || buffer_.width <= 0 || buffer_.height <= 0)
         return;
-    // Both ends beyond the same edge: nothing to paint. Most segments of a fast orbit run
-    // far above or below the chart, so this test comes before any setup.
-    if ((x0 < 0 && x < 0) || (y0 < 0 && y < 0) || (x0 >= buffer_.width && x >= buffer_.width) ||
-        (y0 >= buffer_.height && y >= buffer_.height))
-        return;
-    paintSegment(buffer_, color_, x0, y0, x, y);
+    paintClipped(buffer_, color_, x0, y0, x1, y1);
 }
 
 } // namespace orbit

@@ -35,12 +35,26 @@ public:
         x_ = x;
         y_ = y;
     }
-    void lineTo(std::int32_t x, std::int32_t y);
+    void lineTo(std::int32_t x, std::int32_t y) {
+        const std::int32_t x0 = x_;
+        const std::int32_t y0 = y_;
+        x_ = x;
+        y_ = y;
+        // Tested here, inline, because most segments of a fast orbit run far above or
+        // below the buffer: clear pen, no length, both ends beyond the same edge.
+        if (!solid_ || (x == x0 && y == y0) || (x0 < 0 && x < 0) || (y0 < 0 && y < 0) ||
+            (x0 >= buffer_.width && x >= buffer_.width) ||
+            (y0 >= buffer_.height && y >= buffer_.height))
+            return;
+        paintSegment(x0, y0, x, y);
+    }
 
     std::int32_t penX() const { return x_; }
     std::int32_t penY() const { return y_; }
 
 private:
+    void paintSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const;
+
     PixelBuffer buffer_;
     std::uint32_t color_ = 0xff000000u;
     bool solid_ = true;

@@ -61,6 +61,13 @@ public:
 
     double nextAnomaly(double phi) { return static_cast<double>(Extended(phi) + anomalyStep(phi)); }
 
+    struct Pass {
+        std::int32_t row;
+        double nextAnomaly;
+    };
+    // The row of the sample at phi and the anomaly of the next sample.
+    Pass pass(double phi) { return {row(phi), nextAnomaly(phi)}; }
+
     // Columns right of the origin at the time `elapsed` (pass `pass`), rounded.
     std::int64_t column(std::int64_t /*pass*/, double elapsed) const {
         return roundToPixel((pixelsPerDay_ * Extended(elapsed)) / model::SecondsPerDay);
@@ -112,15 +119,33 @@ public:
             0.5 - 0x1p-42 * (std::fabs(pixelsPerKmS_ * kmPerS_) + std::fabs(baseline_) + 1);
     }
 
-    std::int32_t row(double phi) {
+    ExtendedKernel::Pass pass(double phi) {
         if (!(std::fabs(phi) < TableSinCos::Limit)) {
-            wide_ = true;
             ++extendedEvaluations_;
-            return exact_.row(phi);
+            return exact_.pass(phi);
         }
-        wide_ = false;
         const auto [c, s] = sinCos_(phi);
-        cosPhi_ = c;
+        return {row(phi, c, s), nextAnomaly(phi, c)};
+    }
+
+    // The column advances by a fixed amount per pass: the double product is within
+    // 2^-51 |v| of the extended value (PixelsPerDay * elapsed) / 86400, which settles the
+    // rounding unless v lies within that of a half.
+    std::int64_t column(std::int64_t pass, double elapsed) {
+        const double v = static_cast<double>(pass) * columnsPerPass_;
+        if (std::fabs(v) < 0x1p40) {
+            const double n = RoundHalfEven(v);
+            if (std::fabs(v - n) < 0.5 - 0x1p-50 * std::fabs(v))
+                return static_cast<std::int64_t>(n);
+        }
+        ++extendedEvaluations_;
+        return exact_.column(pass, elapsed);
+    }
+
+    std::int64_t extendedEvaluations() const { return extendedEvaluations_; }
+
+private:
+    std::int32_t row(double phi, double c, double s) {
         double cosSum = c * cosOmega_ - s * sinOmega_;
         // The extended model takes the cosine of fl64(phi + omega), which lies delta away
         // from phi + omega. Below 2^18, |delta| <= 2^-46 is left to the bound; beyond it,
@@ -145,15 +170,14 @@ public:
         return exact_.row(phi);
     }
 
-    double nextAnomaly(double phi) {
-        if (wide_)
-            return exact_.nextAnomaly(phi);
-        const double t2 = cosPhi_ * eccentricity_ + 1;
+    double nextAnomaly(double phi, double c) {
+        const double t2 = c * eccentricity_ + 1;
         const double step = (t2 * t2) * rateOverRoot3_;
-        // |step - extended step| <= 2^-53 (6 e / t2 + 7) step: a cosine off by 2^-52 moves
-        // t2 by e 2^-52, the square doubles that relative error, five roundings here and
-        // the extended step's own rounding to double add 2^-53 each. Written without the
-        // division by t2, with 2% to spare.
+        // |step - extended step| <= 2^-53 (6 e / t2 + 7) step: the cosine (off by <= 2^-52)
+        // and the rounding of c e move t2 by <= 3 e 2^-53, rounding t2 adds 2^-53 of it,
+        // and squaring doubles both; the square, the two roundings in rateOverRoot3_, the
+        // product and the extended step's own rounding to double add 2^-53 each. Written
+        // without the division by t2, with 2% to spare.
         const double bound = 0x1.05p-53 * (6 * eccentricity_ * t2 * rateOverRoot3_ + 8 * step);
         const Extended base = phi;
         const double lo = static_cast<double>(base + (Extended(step) - Extended(bound)));
@@ -167,23 +191,6 @@ public:
         return exact_.nextAnomaly(phi);
     }
 
-    // The column advances by a fixed amount per pass: the double product is within
-    // 2^-51 |v| of the extended value (PixelsPerDay * elapsed) / 86400, which settles the
-    // rounding unless v lies within that of a half.
-    std::int64_t column(std::int64_t pass, double elapsed) {
-        const double v = static_cast<double>(pass) * columnsPerPass_;
-        if (std::fabs(v) < 0x1p40) {
-            const double n = RoundHalfEven(v);
-            if (std::fabs(v - n) < 0.5 - 0x1p-50 * std::fabs(v))
-                return static_cast<std::int64_t>(n);
-        }
-        ++extendedEvaluations_;
-        return exact_.column(pass, elapsed);
-    }
-
-    std::int64_t extendedEvaluations() const { return extendedEvaluations_; }
-
-private:
     ExtendedKernel exact_;
     TableSinCos sinCos_;
     double eccentricity_;
@@ -197,8 +204,6 @@ private:
     double pixelsPerKmS_;
     double columnsPerPass_;
     double rowTolerance_ = 0.0;
-    double cosPhi_ = 0.0;
-    bool wide_ = false;
     std::int64_t extendedEvaluations_ = 0;
 };
 
@@ -220,7 +225,7 @@ template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink
     std::int32_t prevX = 0;
     std::int32_t prevY = 0;
     for (;;) {
-        const std::int32_t y = kernel.row(phi);
+        const auto [y, next] = kernel.pass(phi);
         const std::int32_t x = checkedCoordinate(origin + kernel.column(result.Passes, elapsed));
         ++result.Passes;
         if (first || x != prevX || y != prevY) {
@@ -231,7 +236,7 @@ template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink
         prevX = x;
         prevY = y;
         lastPhi = phi;
-        phi = kernel.nextAnomaly(phi);
+        phi = next;
         elapsed = static_cast<double>(Extended(elapsed) + timeStep);
         if (x > LastColumnPx)
             break;
