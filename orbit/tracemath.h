@@ -15,6 +15,7 @@ namespace orbit {
 // Rounds to the nearest integer, ties to even, for |v| < 2^(digits - 2) of T: adding
 // 1.5 * 2^(digits - 1) pushes the fraction bits out of the significand under the default
 // rounding mode, and subtracting it again is exact. Much cheaper than rint or nearbyint.
+// Relies on IEEE evaluation as compiled here; -ffast-math would fold it away.
 template <class T> T RoundHalfEven(T v) {
     constexpr T Shift = [] {
         T shift = 1.5;
