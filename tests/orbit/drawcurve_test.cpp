@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ public:
     int system = systems::GaiaBH1;
     std::string separator = ",";
     bool hasBitmap = true;
+    std::optional<orbit::ChartCalibration> calibrationOverride;
     std::function<void()> onProcessPendingMessages;
 
     std::vector<std::string> log;
@@ -47,7 +50,9 @@ public:
         return 0;
     }
     orbit::SystemConstants checkedSystem() const override { return systemAt(system).Constants; }
-    orbit::ChartCalibration calibration() const override { return systemAt(system).Calibration; }
+    orbit::ChartCalibration calibration() const override {
+        return calibrationOverride ? *calibrationOverride : systemAt(system).Calibration;
+    }
     std::string decimalSeparator() const override { return separator; }
     void setReadout(int edit, const std::string& text) override {
         log.push_back(std::string("Edit").append(1, static_cast<char>('0' + edit)));
@@ -149,6 +154,16 @@ TEST(DrawCurve, NestedRunInsidePendingMessagesCompletesAndTheOuterRunPresentsAft
     EXPECT_NE(innerCurve, tracedAlone(systems::GaiaBH1, outer));
     EXPECT_EQ(host.readout[2], "0,500");
     EXPECT_EQ(orbit::Eccentricity, 0.5003);
+}
+
+TEST(DrawCurve, CoordinateOverflowEndsTheRunBeforeAnythingIsPresented) {
+    FakeHost host;
+    // No slider position gets here; a calibration with absurd scale does.
+    host.calibrationOverride = orbit::ChartCalibration{319, 1.736, 1e12};
+    EXPECT_THROW(orbit::DrawCurve(host), std::overflow_error);
+    const std::vector<std::string> upToTheTrace(OneRun.begin(), OneRun.end() - 2);
+    EXPECT_EQ(host.log, upToTheTrace);
+    EXPECT_TRUE(host.presented.empty());
 }
 
 } // namespace
