@@ -416,10 +416,8 @@ void TForm1::setReadout(int edit, const std::string& text) {
 
 orbit::LineCanvas* TForm1::resetTraceBitmap() {
     ++drawCount_;
-    if (!TraceBitmap_)
-        return nullptr;
-    TraceBitmap_->reset(Image->picture());
-    return &TraceBitmap_->canvas();
+    resetTraceBitmapFromBackground();
+    return TraceBitmap_ ? &TraceBitmap_->canvas() : nullptr;
 }
 
 void TForm1::processPendingMessages() {

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "chart_area.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
@@ -16,14 +17,10 @@
 
 namespace {
 
-const QRect ChartArea(8, 8, 940, 470);
-
-QImage screenChart(TForm1& form) {
-    return form.grab(ChartArea).toImage().convertToFormat(QImage::Format_RGB32);
-}
+using namespace testing_chart_area;
 
 QImage bh1Chart(const TForm1& form) {
-    return form.Image1->picture().copy(0, 0, 940, 470).convertToFormat(QImage::Format_RGB32);
+    return visiblePart(form.Image1->picture());
 }
 
 std::unique_ptr<TForm1> startProgram() {

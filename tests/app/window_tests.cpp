@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "chart_area.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
@@ -20,21 +21,7 @@
 
 namespace {
 
-const QRect ChartArea(8, 8, 940, 470);
-
-QImage rgb32(const QImage& image) {
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The chart area as the screen shows it.
-QImage screenChart(TForm1& form) {
-    return rgb32(form.grab(ChartArea).toImage());
-}
-
-// The first 470 rows of a chart picture: what the chart area can show of it.
-QImage visiblePart(const QImage& chart) {
-    return rgb32(chart.copy(0, 0, 940, 470));
-}
+using namespace testing_chart_area;
 
 QImage traced(const TForm1& form) {
     return form.traceBitmap()->image();
