@@ -85,13 +85,18 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
     return button;
 }
 
-platform::ScrollBar* makeScrollBar(QWidget* parent, const char* name, QRect geometry, int minimum,
-                                   int maximum, int position) {
-    auto* bar = new platform::ScrollBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(geometry);
-    bar->setRange(minimum, maximum, position, 10);
-    return bar;
+// ScrollBar<bar> with the range, start position and large step of the slider table.
+platform::ScrollBar* makeScrollBar(QWidget* parent, int bar, QRect geometry) {
+    const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+    auto* scrollBar = new platform::ScrollBar(parent);
+    scrollBar->setObjectName(QStringLiteral("ScrollBar%1").arg(bar));
+    scrollBar->setGeometry(geometry);
+    scrollBar->setRange(spec.Minimum, spec.Maximum, spec.Start, spec.LargeStep);
+    return scrollBar;
+}
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 platform::ImageBox* makeImage(QWidget* parent, const char* name, QRect geometry, bool visible) {
@@ -136,7 +141,7 @@ void TForm1::createControls() {
     Shape1->setGeometry(0, 0, 1086, 1337);
     Shape1->setBrushColor(PanelGrey);
 
-    const std::array<QImage, 6> charts = app::chartPictures();
+    const std::array<QImage, systems::SystemCount> charts = app::chartPictures();
     Image1 = makeImage(this, "Image1", {128, 736, 940, 470}, false);
     Image3 = makeImage(this, "Image3", {32, 736, 940, 470}, false);
     Image = makeImage(this, "Image", {8, 8, 940, 470}, true);
@@ -167,12 +172,12 @@ void TForm1::createControls() {
     Label9 = makeLabel(Panel1, "Label9", {464, 18}, QStringLiteral("Tage"), bold13, White);
     Label10 = makeLabel(Panel1, "Label10", {464, 120}, QStringLiteral("M"), bold13, White);
     Label13 = makeLabel(Panel1, "Label13", {477, 126}, QStringLiteral("Sonne"), regular11, White);
-    ScrollBar1 = makeScrollBar(Panel1, "ScrollBar1", {104, 20, 281, 12}, 1, 25000, 20000);
-    ScrollBar2 = makeScrollBar(Panel1, "ScrollBar2", {104, 54, 281, 12}, 0, 999, 0);
-    ScrollBar3 = makeScrollBar(Panel1, "ScrollBar3", {104, 88, 281, 12}, 0, 36000, 0);
-    ScrollBar4 = makeScrollBar(Panel1, "ScrollBar4", {105, 122, 281, 12}, 1, 4000, 100);
-    ScrollBar5 = makeScrollBar(Panel1, "ScrollBar5", {103, 190, 281, 12}, -800, 200, -150);
-    ScrollBar6 = makeScrollBar(Panel1, "ScrollBar6", {104, 156, 281, 12}, 0, 1800, 900);
+    ScrollBar1 = makeScrollBar(Panel1, 1, {104, 20, 281, 12});
+    ScrollBar2 = makeScrollBar(Panel1, 2, {104, 54, 281, 12});
+    ScrollBar3 = makeScrollBar(Panel1, 3, {104, 88, 281, 12});
+    ScrollBar4 = makeScrollBar(Panel1, 4, {105, 122, 281, 12});
+    ScrollBar5 = makeScrollBar(Panel1, 5, {103, 190, 281, 12});
+    ScrollBar6 = makeScrollBar(Panel1, 6, {104, 156, 281, 12});
     Edit1 = makeReadout(Panel1, "Edit1", {392, 14, 65, 22}, Black);
     Edit2 = makeReadout(Panel1, "Edit2", {392, 48, 65, 22}, Black);
     Edit3 = makeReadout(Panel1, "Edit3", {392, 82, 65, 22}, Black);
@@ -215,14 +220,15 @@ void TForm1::createControls() {
     // Panel5: the reference systems.
     Panel5 = makePanel(this, "Panel5", {545, 484, 233, 106}, QStringLiteral("#5C5C5C"));
     Panel5->setFont(bold13);
-    const QRect radioGeometry[6] = {{16, 12, 113, 17}, {128, 12, 88, 17}, {16, 35, 113, 17},
-                                    {16, 58, 89, 17},  {16, 81, 185, 17}, {128, 35, 113, 17}};
-    std::array<QRadioButton*, 6> radios{};
+    const std::array<QRect, systems::SystemCount> radioGeometry{{{16, 12, 113, 17},
+                                                                 {128, 12, 88, 17},
+                                                                 {16, 35, 113, 17},
+                                                                 {16, 58, 89, 17},
+                                                                 {16, 81, 185, 17},
+                                                                 {128, 35, 113, 17}}};
+    std::array<QRadioButton*, systems::SystemCount> radios{};
     for (std::size_t i = 0; i < radios.size(); ++i) {
-        auto* radio = new QRadioButton(
-            QString::fromUtf8(systems::ReferenceSystems[i].Caption.data(),
-                              qsizetype(systems::ReferenceSystems[i].Caption.size())),
-            Panel5);
+        auto* radio = new QRadioButton(fromUtf8(systems::ReferenceSystems[i].Caption), Panel5);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         radio->setGeometry(radioGeometry[i]);
         radio->setFont(bold13);
@@ -302,7 +308,7 @@ void TForm1::attachHandlers() {
 
     // A radio button's handler runs only when the user checks a button that was not
     // checked: toggled(true) is exactly that, since nothing else checks them.
-    void (TForm1::*const radioHandlers[6])() = {
+    void (TForm1::*const radioHandlers[systems::SystemCount])() = {
         &TForm1::RadioButton1Click, &TForm1::RadioButton2Click, &TForm1::RadioButton3Click,
         &TForm1::RadioButton4Click, &TForm1::RadioButton5Click, &TForm1::RadioButton6Click};
     const auto radios = radioButtons();
@@ -361,12 +367,25 @@ void TForm1::Button2Click() {
 void TForm1::resetTraceBitmapFromBackground() {
     if (TraceBitmap_)
         TraceBitmap_->reset(Image->picture());
+    // The samples go with the curve they describe.
+    TracedCurve_.clear();
 }
 
 // ---- Redraws ----
 
+orbit::RedrawInput TForm1::redrawInput() const {
+    orbit::RedrawInput in;
+    for (int bar = 1; bar <= orbit::SliderCount; ++bar)
+        orbit::PositionRef(in.Sliders, bar) =
+            scrollBars()[static_cast<std::size_t>(bar - 1)]->position();
+    in.System = systems::SystemAt(checkedSystemIndex()).Constants;
+    in.Calibration = ChartCalibration_;
+    in.DecimalSeparator = QLocale().decimalPoint().toStdString();
+    return in;
+}
+
 void TForm1::redraw() {
-    guarded(this, [this] { orbit::DrawCurve(*this); });
+    guarded(this, [this] { orbit::DrawCurve(redrawInput(), *this); });
 }
 
 void TForm1::Button1Click() {
@@ -391,22 +410,6 @@ void TForm1::ScrollBar6Change() {
     redraw();
 }
 
-int TForm1::sliderPosition(int scrollBar) const {
-    return scrollBars().at(static_cast<std::size_t>(scrollBar - 1))->position();
-}
-
-orbit::SystemConstants TForm1::checkedSystem() const {
-    return systems::ReferenceSystems[static_cast<std::size_t>(checkedSystemIndex())].Constants;
-}
-
-orbit::ChartCalibration TForm1::calibration() const {
-    return ChartCalibration_;
-}
-
-std::string TForm1::decimalSeparator() const {
-    return QLocale().decimalPoint().toStdString();
-}
-
 void TForm1::setReadout(int edit, const std::string& text) {
     QLineEdit* box = readouts().at(static_cast<std::size_t>(edit - 1));
     box->setText(QString::fromStdString(text));
@@ -414,10 +417,12 @@ void TForm1::setReadout(int edit, const std::string& text) {
     box->setCursorPosition(0);
 }
 
-orbit::LineCanvas* TForm1::resetTraceBitmap() {
+orbit::TraceTarget TForm1::resetTraceBitmap() {
     ++drawCount_;
     resetTraceBitmapFromBackground();
-    return TraceBitmap_ ? &TraceBitmap_->canvas() : nullptr;
+    if (!TraceBitmap_)
+        return {};
+    return {&TraceBitmap_->canvas(), &TracedCurve_};
 }
 
 void TForm1::processPendingMessages() {
@@ -451,13 +456,12 @@ void TForm1::RadioButton6Click() {
 }
 
 void TForm1::switchSystem(int index) {
-    const auto& row = systems::ReferenceSystems[static_cast<std::size_t>(index)];
+    const auto& row = systems::SystemAt(index);
     // A lower maximum may clamp the period and redraw at once, still on the old chart.
     ScrollBar1->setMax(row.PeriodMax);
     ChartCalibration_ = row.Calibration;
     Image->setPicture(chartHolders()[static_cast<std::size_t>(index)]->picture());
-    Label16->setText(
-        QString::fromUtf8(row.StarMassLabel.data(), qsizetype(row.StarMassLabel.size())));
+    Label16->setText(fromUtf8(row.StarMassLabel));
     Label16->adjustSize();
     Edit6->clear();
     Edit7->clear();
@@ -470,18 +474,14 @@ void TForm1::switchSystem(int index) {
 
 void TForm1::Button3Click() {
     redraw();
-    const auto& fit = systems::ReferenceSystems[static_cast<std::size_t>(checkedSystemIndex())].Fit;
+    const orbit::SliderPositions& fit = systems::SystemAt(checkedSystemIndex()).Fit;
     // Every position that really changes redraws through its slider's change event.
-    ScrollBar1->setPosition(fit.ScrollBar1);
-    ScrollBar2->setPosition(fit.ScrollBar2);
-    ScrollBar3->setPosition(fit.ScrollBar3);
-    ScrollBar4->setPosition(fit.ScrollBar4);
-    ScrollBar6->setPosition(fit.ScrollBar6);
-    ScrollBar5->setPosition(fit.ScrollBar5);
+    for (const int bar : systems::FitOrder)
+        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(orbit::PositionOf(fit, bar));
 }
 
 void TForm1::Button8Click() {
-    ScrollBar6->setPosition(900);
+    ScrollBar6->setPosition(orbit::EdgeOnInclination);
 }
 
 // ---- Information and data screens ----
@@ -511,7 +511,7 @@ void TForm1::Button11Click() {
 
 // ---- Control lists ----
 
-std::array<platform::ScrollBar*, 6> TForm1::scrollBars() const {
+std::array<platform::ScrollBar*, orbit::SliderCount> TForm1::scrollBars() const {
     return {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5, ScrollBar6};
 }
 
@@ -519,11 +519,11 @@ std::array<QLineEdit*, 7> TForm1::readouts() const {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
 }
 
-std::array<QRadioButton*, 6> TForm1::radioButtons() const {
+std::array<QRadioButton*, systems::SystemCount> TForm1::radioButtons() const {
     return {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6};
 }
 
-std::array<platform::ImageBox*, 6> TForm1::chartHolders() const {
+std::array<platform::ImageBox*, systems::SystemCount> TForm1::chartHolders() const {
     return {Image1, Image3, Image4, Image5, Image7, Image8};
 }
 

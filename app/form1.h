@@ -2,6 +2,7 @@
 
 #include "orbit/calibration.h"
 #include "orbit/drawcurve.h"
+#include "systems/referencesystems.h"
 
 #include <QWidget>
 
@@ -23,8 +24,29 @@ class TraceBitmap;
 } // namespace platform
 
 // The main window. Controls carry the names of the window's layout; handlers are named
-// after their control and event.
-class TForm1 : public QWidget, public orbit::DrawCurveHost {
+// after their control and event. What each name is on screen:
+//
+//   Shape1          the grey background of the whole client area
+//   Image           the chart area's background picture (a copy of one chart holder's)
+//   PaintBox1       the chart area's surface, where the trace bitmap is presented
+//   Image1, Image3, Image4, Image5, Image7, Image8
+//                   hidden chart holders: Gaia BH1, Gaia NS1, Gaia BH2, Gaia BH3,
+//                   Sagittarius (Stern S02), J1655-40
+//   Panel1          the sliders and their readouts, below the chart on the left
+//     ScrollBar1 .. ScrollBar6   period T, eccentricity e, omega, compact mass M_BH,
+//                                time offset, inclination (on screen the offset row is last)
+//     Edit1 .. Edit5             readouts: period (days), e, omega, M_BH, inclination
+//     Label1 .. Label6           the slider captions; Label9 "Tage", Label10/13 "M" "Sonne"
+//     Button8                    "edge on": inclination to 90 degrees
+//   Panel2          results: Edit6 amplitude (km/s), Edit7 semi-major axis (AU), and
+//                   Label16 the visible star's mass ("0,93 M", Label17 "Sonne")
+//   Panel3          commands: Button1 "Start", Button3 "optimaler Fit", Button4 "Löschen",
+//                   Button5 "Info", Button9 "Daten", Button2 "Ende"
+//   Panel5          the six systems: RadioButton1 .. RadioButton6 in table order
+//   Panel4          the information screen: Image2 its picture, Button7 "X",
+//                   Button6 "zum Programm", Shape2 the frame around it, Label14 the credit
+//   Panel6          the data screen: Image6 its picture, Button11 "X"
+class TForm1 : public QWidget, private orbit::DrawCurveEffects {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -104,15 +126,19 @@ public:
     void RadioButton5Click();
     void RadioButton6Click();
 
-    std::array<platform::ScrollBar*, 6> scrollBars() const;
+    std::array<platform::ScrollBar*, orbit::SliderCount> scrollBars() const;
     std::array<QLineEdit*, 7> readouts() const;
-    std::array<QRadioButton*, 6> radioButtons() const;
-    std::array<platform::ImageBox*, 6> chartHolders() const;
+    std::array<QRadioButton*, systems::SystemCount> radioButtons() const;
+    std::array<platform::ImageBox*, systems::SystemCount> chartHolders() const;
     // Index of the checked radio button, in radio-button order.
     int checkedSystemIndex() const;
 
     const orbit::ChartCalibration& chartCalibration() const { return ChartCalibration_; }
     const platform::TraceBitmap* traceBitmap() const { return TraceBitmap_.get(); }
+    // The curve the trace bitmap holds, with its samples.
+    const orbit::TracedCurve& tracedCurve() const { return TracedCurve_; }
+    // What a redraw would start from now: the sliders, the checked system, the chart.
+    orbit::RedrawInput redrawInput() const;
     // How many redraws have run since the window was created.
     int drawCount() const { return drawCount_; }
 
@@ -121,13 +147,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // DrawCurveHost
-    int sliderPosition(int scrollBar) const override;
-    orbit::SystemConstants checkedSystem() const override;
-    orbit::ChartCalibration calibration() const override;
-    std::string decimalSeparator() const override;
+    // DrawCurveEffects
     void setReadout(int edit, const std::string& text) override;
-    orbit::LineCanvas* resetTraceBitmap() override;
+    orbit::TraceTarget resetTraceBitmap() override;
     void processPendingMessages() override;
     void presentTraceBitmap() override;
 
@@ -143,5 +165,6 @@ private:
     // Lives as long as the window, so a handler resuming after "Ende" inside a nested
     // processing of messages never meets a released bitmap.
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;
+    orbit::TracedCurve TracedCurve_;
     int drawCount_ = 0;
 };

@@ -5,7 +5,7 @@
 
 namespace app {
 
-std::array<QImage, 6> chartPictures() {
+std::array<QImage, systems::SystemCount> chartPictures() {
     return systems::composeAllCharts();
 }
 QImage informationPicture() {

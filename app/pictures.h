@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systems/referencesystems.h"
+
 #include <QImage>
 
 #include <array>
@@ -7,7 +9,7 @@
 namespace app {
 
 // The pictures the window holds, composed when it is created.
-std::array<QImage, 6> chartPictures();
+std::array<QImage, systems::SystemCount> chartPictures();
 QImage informationPicture();
 QImage dataPicture();
 

@@ -1,7 +1,8 @@
 // A complete redraw as the window performs it, without the window: reset the off-screen
 // 940 x 470 trace buffer from the background, trace every pass, draw the lines.
 #include "orbit/linecanvas.h"
-#include "orbit/orbitmodel.h"
+#include "orbit/orbitsetup.h"
+#include "orbit/sliders.h"
 #include "orbit/tracer.h"
 #include "systems/referencesystems.h"
 
@@ -23,13 +24,9 @@ struct Scene {
 };
 
 Scene makeScene(systems::SystemIndex index, const orbit::SliderPositions& sliders) {
-    const systems::ReferenceSystem& sys = systems::ReferenceSystems[index];
-    const orbit::OrbitElements elements =
-        orbit::ConvertSliders(sliders, sys.Constants.MegaSolarMassUnit);
-    const orbit::DerivedQuantities derived =
-        orbit::DeriveQuantities(elements, sys.Constants.MassStar);
+    const systems::ReferenceSystem& sys = systems::SystemAt(index);
     Scene scene;
-    scene.input = orbit::MakeTraceInput(elements, derived, sys.Constants, sys.Calibration);
+    scene.input = orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration).Trace;
     scene.background.resize(std::size_t{Width} * Height);
     for (std::size_t i = 0; i < scene.background.size(); ++i)
         scene.background[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
@@ -38,9 +35,7 @@ Scene makeScene(systems::SystemIndex index, const orbit::SliderPositions& slider
 }
 
 orbit::SliderPositions bestFit(systems::SystemIndex index) {
-    const systems::BestFit& fit = systems::ReferenceSystems[index].Fit;
-    return {fit.ScrollBar1, fit.ScrollBar2, fit.ScrollBar3,
-            fit.ScrollBar4, fit.ScrollBar5, fit.ScrollBar6};
+    return systems::SystemAt(index).Fit;
 }
 
 void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithmetic) {
@@ -58,7 +53,7 @@ void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithme
 }
 
 // The start-up state of the window: "Gaia BH1" with the sliders at their start positions.
-const orbit::SliderPositions GaiaBH1Start{20000, 0, 0, 100, -150, 900};
+const orbit::SliderPositions GaiaBH1Start = orbit::StartPositions;
 // The slowest redraw the sliders allow: 216,273 passes at a period of 0.01 day.
 const orbit::SliderPositions Worst{1, 999, 0, 4000, -800, 900};
 

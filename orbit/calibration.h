@@ -11,4 +11,11 @@ struct ChartCalibration {
     double PixelsPerKmS = 0.0;
 };
 
+// What the checked reference system contributes to a redraw besides its chart.
+struct SystemConstants {
+    double MassStar = 0.0;          // kg, the visible star
+    bool MegaSolarMassUnit = false; // mass slider in units of 1e6 solar masses
+    double TimeStep = 8640.0;       // s, integration step of the tracer
+};
+
 } // namespace orbit

@@ -5,44 +5,40 @@
 
 namespace orbit {
 
-void DrawCurve(DrawCurveHost& host) {
+OrbitSetup DrawCurve(const RedrawInput& input, DrawCurveEffects& effects) {
     // The time step and the star mass follow the checked radio button.
-    const SystemConstants system = host.checkedSystem();
-    MassStar = system.MassStar;
+    MassStar = input.System.MassStar;
+    const OrbitSetup setup = SetUpOrbit(input.Sliders, input.System, input.Calibration);
+    PeriodSec = setup.Elements.PeriodSec;
+    Eccentricity = setup.Elements.Eccentricity;
+    OmegaRad = setup.Elements.OmegaRad;
+    MassBH = setup.Elements.MassBH;
 
-    SliderPositions sliders;
-    sliders.ScrollBar1 = host.sliderPosition(1);
-    sliders.ScrollBar2 = host.sliderPosition(2);
-    sliders.ScrollBar3 = host.sliderPosition(3);
-    sliders.ScrollBar4 = host.sliderPosition(4);
-    sliders.ScrollBar5 = host.sliderPosition(5);
-    sliders.ScrollBar6 = host.sliderPosition(6);
-    const OrbitElements elements = ConvertSliders(sliders, system.MegaSolarMassUnit);
-    PeriodSec = elements.PeriodSec;
-    Eccentricity = elements.Eccentricity;
-    OmegaRad = elements.OmegaRad;
-    MassBH = elements.MassBH;
-
-    const std::string separator = host.decimalSeparator();
-    const auto elementTexts = ElementReadouts(elements, separator);
+    // Edit1 .. Edit5 are written before anything is derived, Edit6 and Edit7 after.
+    const auto elementTexts = ElementReadouts(setup.Elements, input.DecimalSeparator);
     for (int edit = 1; edit <= 5; ++edit)
-        host.setReadout(edit, elementTexts[static_cast<std::size_t>(edit - 1)]);
+        effects.setReadout(edit, elementTexts[static_cast<std::size_t>(edit - 1)]);
+    SemiMajorAxis = setup.Derived.SemiMajorAxis;
+    const auto resultTexts = ResultReadouts(setup.Derived, input.DecimalSeparator);
+    effects.setReadout(6, resultTexts[0]);
+    effects.setReadout(7, resultTexts[1]);
 
-    const DerivedQuantities derived = DeriveQuantities(elements, MassStar);
-    SemiMajorAxis = derived.SemiMajorAxis;
-    const auto resultTexts = ResultReadouts(derived, separator);
-    host.setReadout(6, resultTexts[0]);
-    host.setReadout(7, resultTexts[1]);
-
-    if (LineCanvas* canvas = host.resetTraceBitmap()) {
-        const TraceInput input = MakeTraceInput(elements, derived, system, host.calibration());
-        RadialVelocity = TraceCurve(input, *canvas, TraceArithmetic::Fast).RadialVelocity;
+    const TraceTarget target = effects.resetTraceBitmap();
+    if (target.Canvas) {
+        std::vector<TraceSample>* samples = target.Curve ? &target.Curve->Samples : nullptr;
+        RadialVelocity =
+            TraceCurve(setup.Trace, *target.Canvas, TraceArithmetic::Fast, samples).RadialVelocity;
+        if (target.Curve) {
+            target.Curve->Setup = setup;
+            target.Curve->Traced = true;
+        }
     }
 
     // Queued input runs here, possibly a whole nested DrawCurve or the end of the program.
-    // Nothing of this run is used after it; presenting is the host's to make safe.
-    host.processPendingMessages();
-    host.presentTraceBitmap();
+    // Nothing of this run is used after it; presenting is the window's to make safe.
+    effects.processPendingMessages();
+    effects.presentTraceBitmap();
+    return setup;
 }
 
 } // namespace orbit

@@ -2,39 +2,59 @@
 
 #include "orbit/calibration.h"
 #include "orbit/linecanvas.h"
+#include "orbit/orbitsetup.h"
+#include "orbit/sliders.h"
+#include "orbit/tracer.h"
 
 #include <string>
+#include <vector>
 
 namespace orbit {
 
-// What the checked reference system contributes to a redraw.
-struct SystemConstants {
-    double MassStar = 0.0;          // kg, the visible star
-    bool MegaSolarMassUnit = false; // mass slider in units of 1e6 solar masses
-    double TimeStep = 8640.0;       // s, integration step of the tracer
+// What a redraw starts from, read off the window's controls in one go.
+struct RedrawInput {
+    SliderPositions Sliders;
+    SystemConstants System;             // of the radio button checked now
+    ChartCalibration Calibration;       // of the chart in the background
+    std::string DecimalSeparator = ","; // the user's, UTF-8
 };
 
-// The window as DrawCurve sees it. The main window implements this; tests use fakes.
-class DrawCurveHost {
+// The curve that the trace bitmap holds: the setting it was traced with and its samples.
+// It lives beside the bitmap and changes with it, so whatever looks at the bitmap later
+// (after nested redraws, after "Löschen") finds the samples of exactly that curve.
+struct TracedCurve {
+    bool Traced = false; // false while the bitmap holds the bare chart
+    OrbitSetup Setup;
+    std::vector<TraceSample> Samples;
+
+    void clear() {
+        Traced = false;
+        Samples.clear(); // keeps the capacity for the next trace
+    }
+};
+
+// Where the trace goes: the trace bitmap's canvas (pen already set) and the record of the
+// curve, or null pointers when there is no bitmap.
+struct TraceTarget {
+    LineCanvas* Canvas = nullptr;
+    TracedCurve* Curve = nullptr;
+};
+
+// The effects of a redraw on the window, in the order DrawCurve performs them.
+class DrawCurveEffects {
 public:
-    virtual ~DrawCurveHost() = default;
-    // Position of ScrollBar1 .. ScrollBar6 (index 1..6).
-    virtual int sliderPosition(int scrollBar) const = 0;
-    // Constants of the radio button that is checked now.
-    virtual SystemConstants checkedSystem() const = 0;
-    virtual ChartCalibration calibration() const = 0;
-    // The user's decimal separator, UTF-8.
-    virtual std::string decimalSeparator() const = 0;
+    virtual ~DrawCurveEffects() = default;
     // Text of Edit1 .. Edit7 (index 1..7), UTF-8.
     virtual void setReadout(int edit, const std::string& text) = 0;
-    // Copies the background over the trace bitmap and hands out its canvas
-    // (pen colour and width already set), or nullptr when there is no bitmap.
-    virtual LineCanvas* resetTraceBitmap() = 0;
+    // Copies the background over the trace bitmap, clears its curve record, and hands out
+    // both.
+    virtual TraceTarget resetTraceBitmap() = 0;
     virtual void processPendingMessages() = 0;
     virtual void presentTraceBitmap() = 0;
 };
 
 // The one redraw routine: sliders to orbit, readouts, then the traced curve.
-void DrawCurve(DrawCurveHost& host);
+// Returns the setting it drew; the samples are in the target's curve record.
+OrbitSetup DrawCurve(const RedrawInput& input, DrawCurveEffects& effects);
 
 } // namespace orbit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orbit/drawcurve.h"
+#include "orbit/sliders.h"
 
 #include <array>
 #include <cfloat>
@@ -40,16 +40,6 @@ extern double MassBH;         // kg, compact object
 extern double MassStar;       // kg, visible star
 extern double SemiMajorAxis;  // m, relative orbit
 extern double RadialVelocity; // km/s, last sample of the last trace
-
-// Positions of the six sliders, named after their scroll bars.
-struct SliderPositions {
-    std::int32_t ScrollBar1 = 1; // period, 1/100 day
-    std::int32_t ScrollBar2 = 0; // eccentricity, 1/1000 (0.0003 added)
-    std::int32_t ScrollBar3 = 0; // omega, 1/100 degree
-    std::int32_t ScrollBar4 = 1; // compact mass, 1/100 of the mass unit
-    std::int32_t ScrollBar5 = 0; // time offset, pixels
-    std::int32_t ScrollBar6 = 0; // inclination, 1/10 degree
-};
 
 // The sliders in physical units. The doubles hold exactly what the orbit state stores.
 struct OrbitElements {

@@ -2,6 +2,7 @@
 
 #include "orbit/tracemath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -207,10 +208,27 @@ private:
     std::int64_t extendedEvaluations_ = 0;
 };
 
-template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink& sink) {
+// Room for every sample of a trace, as far as that can be told before it runs: the column
+// advances by a fixed amount per pass.
+void reserveSamples(const TraceInput& in, std::int64_t origin, std::vector<TraceSample>& samples) {
+    samples.clear();
+    const double columnsPerPass = in.Calibration.PixelsPerDay * in.TimeStep / 86400.0;
+    const double span = static_cast<double>(LastColumnPx + 1 - origin);
+    double expected = 1.0;
+    if (span > 0 && columnsPerPass > 0)
+        expected = span / columnsPerPass + 2;
+    // Beyond this an absurd calibration, not a slider setting, is at work; let it grow.
+    constexpr double Cap = 1 << 20;
+    samples.reserve(static_cast<std::size_t>(std::min(expected, Cap)));
+}
+
+template <class Kernel, class Sink>
+TraceResult trace(const TraceInput& in, Sink& sink, std::vector<TraceSample>* samples) {
     Kernel kernel(in);
     const std::int64_t origin = std::int64_t{in.TimeOffsetPx} + LeftMarginPx;
     const Extended timeStep = in.TimeStep;
+    if (samples)
+        reserveSamples(in, origin, *samples);
 
     sink.moveTo(checkedCoordinate(origin),
                 checkedCoordinate(roundToPixel(Extended(in.Calibration.BaselineY) +
@@ -228,6 +246,8 @@ template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink
         const auto [y, next] = kernel.pass(phi);
         const std::int32_t x = checkedCoordinate(origin + kernel.column(result.Passes, elapsed));
         ++result.Passes;
+        if (samples)
+            samples->push_back({phi, x, y});
         if (first || x != prevX || y != prevY) {
             sink.setPenSolid(x >= LeftMarginPx);
             sink.lineTo(x, y);
@@ -248,13 +268,14 @@ template <class Kernel, class Sink> TraceResult trace(const TraceInput& in, Sink
 }
 
 template <class Sink>
-TraceResult traceWith(const TraceInput& input, Sink& sink, TraceArithmetic arithmetic) {
+TraceResult traceWith(const TraceInput& input, Sink& sink, TraceArithmetic arithmetic,
+                      std::vector<TraceSample>* samples) {
     if (arithmetic == TraceArithmetic::ExtendedPrecision)
-        return trace<ExtendedKernel>(input, sink);
+        return trace<ExtendedKernel>(input, sink, samples);
     if constexpr (HasExtendedPrecision)
-        return trace<FastKernel>(input, sink);
+        return trace<FastKernel>(input, sink, samples);
     else
-        return trace<ExtendedKernel>(input, sink); // long double is double: nothing to gain
+        return trace<ExtendedKernel>(input, sink, samples); // long double is double
 }
 
 } // namespace
@@ -273,12 +294,18 @@ TraceInput MakeTraceInput(const OrbitElements& elements, const DerivedQuantities
     return in;
 }
 
-TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas, TraceArithmetic arithmetic) {
-    return traceWith(input, canvas, arithmetic);
+TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas, TraceArithmetic arithmetic,
+                       std::vector<TraceSample>* samples) {
+    return traceWith(input, canvas, arithmetic, samples);
 }
 
-TraceResult TraceCurve(const TraceInput& input, TraceSink& sink, TraceArithmetic arithmetic) {
-    return traceWith(input, sink, arithmetic);
+TraceResult TraceCurve(const TraceInput& input, TraceSink& sink, TraceArithmetic arithmetic,
+                       std::vector<TraceSample>* samples) {
+    return traceWith(input, sink, arithmetic, samples);
+}
+
+double SampleVelocity(const TraceInput& input, double phi) {
+    return ExtendedKernel(input).velocity(phi);
 }
 
 double MaxAnomalyStep(const TraceInput& input) {

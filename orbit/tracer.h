@@ -1,11 +1,11 @@
 #pragma once
 
 #include "orbit/calibration.h"
-#include "orbit/drawcurve.h"
 #include "orbit/linecanvas.h"
 #include "orbit/orbitmodel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orbit {
 
@@ -27,6 +27,18 @@ struct TraceInput {
 
 TraceInput MakeTraceInput(const OrbitElements& elements, const DerivedQuantities& derived,
                           const SystemConstants& system, const ChartCalibration& calibration);
+
+// One sample of a trace: pass k lies at the time k * TimeStep after the curve's start.
+// The pixel is where the sample was drawn (or would have been, left of the margin).
+struct TraceSample {
+    double TrueAnomaly; // rad
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// The velocity (km/s) of the sample at true anomaly `phi`, exactly as the trace computed it
+// for that sample's row.
+double SampleVelocity(const TraceInput& input, double phi);
 
 struct TraceResult {
     std::int64_t Passes = 0;
@@ -57,10 +69,15 @@ enum class TraceArithmetic {
 // Traces the velocity curve: a move-to, then one sample per time step, joined by lines,
 // until a sample lies right of LastColumnPx. Throws std::overflow_error when a pixel
 // coordinate leaves the 32-bit range (impossible with the slider ranges).
+// When `samples` is given, it is cleared and receives one TraceSample per pass; its
+// capacity is kept, so a buffer reused from redraw to redraw does not allocate again. With
+// the slider ranges a trace has at most 216,273 passes, 3.5 MB of samples.
 TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas,
-                       TraceArithmetic arithmetic = TraceArithmetic::Fast);
+                       TraceArithmetic arithmetic = TraceArithmetic::Fast,
+                       std::vector<TraceSample>* samples = nullptr);
 TraceResult TraceCurve(const TraceInput& input, TraceSink& sink,
-                       TraceArithmetic arithmetic = TraceArithmetic::Fast);
+                       TraceArithmetic arithmetic = TraceArithmetic::Fast,
+                       std::vector<TraceSample>* samples = nullptr);
 
 // The largest advance of the true anomaly in one pass (at the near point of the orbit).
 // Below about half a radian the trace follows the orbit; far above it the samples jump

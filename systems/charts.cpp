@@ -272,25 +272,16 @@ ChartDescription j1655() {
     return c;
 }
 
+// One describer per reference system, in the table's order.
+constexpr std::array<ChartDescription (*)(), SystemCount> Describers{gaiaBH1, gaiaNS1,     gaiaBH2,
+                                                                     gaiaBH3, sagittarius, j1655};
+
 } // namespace
 
 ChartDescription describeChart(int systemIndex) {
-    switch (systemIndex) {
-    case GaiaBH1:
-        return gaiaBH1();
-    case GaiaNS1:
-        return gaiaNS1();
-    case GaiaBH2:
-        return gaiaBH2();
-    case GaiaBH3:
-        return gaiaBH3();
-    case Sagittarius:
-        return sagittarius();
-    case J1655:
-        return j1655();
-    default:
+    if (systemIndex < 0 || systemIndex >= SystemCount)
         return {};
-    }
+    return Describers[static_cast<std::size_t>(systemIndex)]();
 }
 
 QImage composeChart(int systemIndex) {

@@ -1,19 +1,21 @@
 # Turns the radial-velocity tables in rvdata/ into C++ arrays, so that the program
 # carries its chart data without reading files or needing a resource per executable.
 #
-#   cmake -DRVDATA_DIR=<dir with the csv files> -DOUTPUT=<file.inc> -P embed_rvdata.cmake
+#   cmake -DRVDATA_DIR=<dir with the csv files> -DTABLES=<name,name,...> -DOUTPUT=<file.inc>
+#         -P embed_rvdata.cmake
+#
+# TABLES names the csv files without their extension, in the order of the reference
+# systems; the generated DataTables array keeps that order and the names.
 #
 # Every row is checked: a malformed line stops the build instead of shipping a
 # chart with a silently missing or shifted dot.
 
 cmake_minimum_required(VERSION 3.25) # empty list elements are kept (CMP0007)
 
-if(NOT RVDATA_DIR OR NOT OUTPUT)
-  message(FATAL_ERROR "embed_rvdata.cmake needs RVDATA_DIR and OUTPUT")
+if(NOT RVDATA_DIR OR NOT OUTPUT OR NOT TABLES)
+  message(FATAL_ERROR "embed_rvdata.cmake needs RVDATA_DIR, TABLES and OUTPUT")
 endif()
-
-# Order of the systems in the program's reference table.
-set(tables gaia_bh1 gaia_ns1 gaia_bh2 gaia_bh3 s2 j1655)
+string(REPLACE "," ";" tables "${TABLES}")
 set(header "t,rv_kms,err_kms,kind,source_epoch")
 set(number_regex "^-?[0-9]+(\\.[0-9]+)?$")
 
@@ -68,6 +70,13 @@ foreach(table IN LISTS tables)
   endforeach()
   string(APPEND out "};\n")
 endforeach()
+
+list(LENGTH tables table_count)
+string(APPEND out "inline constexpr std::array<NamedTable, ${table_count}> DataTables{{\n")
+foreach(table IN LISTS tables)
+  string(APPEND out "    {\"${table}\", ${table}},\n")
+endforeach()
+string(APPEND out "}};\n")
 
 # Rewrite only on change, so that touching the script does not rebuild the library.
 if(EXISTS "${OUTPUT}")

@@ -2,12 +2,23 @@
 
 namespace systems {
 
-// A fit whose period lay above its own system's range would be clamped and never reached.
+// A fit outside its slider's range would be clamped and never reached: its period must lie
+// within its own system's range, every other position within the slider's.
 static_assert([] {
-    for (const auto& s : ReferenceSystems)
-        if (s.Fit.ScrollBar1 < 1 || s.Fit.ScrollBar1 > s.PeriodMax)
+    for (const auto& s : ReferenceSystems) {
+        if (s.Fit.ScrollBar1 < orbit::Sliders[0].Minimum || s.Fit.ScrollBar1 > s.PeriodMax)
             return false;
+        for (int bar = 2; bar <= orbit::SliderCount; ++bar) {
+            const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+            const std::int32_t p = orbit::PositionOf(s.Fit, bar);
+            if (p < spec.Minimum || p > spec.Maximum)
+                return false;
+        }
+    }
     return true;
 }());
+
+// The window starts with the first system's period range and its slider table's maximum.
+static_assert(ReferenceSystems[GaiaBH1].PeriodMax == orbit::Sliders[0].Maximum);
 
 } // namespace systems

@@ -4,22 +4,29 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace systems {
 
 namespace {
 
-// gaia_bh1 ... j1655, generated at build time from the csv files.
+struct NamedTable {
+    std::string_view name;
+    std::span<const DataPoint> points;
+};
+
+// gaia_bh1 ... j1655 and DataTables, generated at build time from the csv files.
 #include "rvdata_tables.inc"
 
-constexpr std::array<std::span<const DataPoint>, SystemCount> Tables{{
-    gaia_bh1,
-    gaia_ns1,
-    gaia_bh2,
-    gaia_bh3,
-    s2,
-    j1655,
-}};
+static_assert(DataTables.size() == SystemCount, "one data table per reference system");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < DataTables.size(); ++i)
+            if (DataTables[i].name != ReferenceSystems[i].DataTable)
+                return false;
+        return true;
+    }(),
+    "the data tables are embedded in the order of the reference systems");
 
 bool validIndex(int systemIndex) {
     return systemIndex >= 0 && systemIndex < SystemCount;
@@ -30,7 +37,7 @@ bool validIndex(int systemIndex) {
 std::span<const DataPoint> dataPoints(int systemIndex) {
     if (!validIndex(systemIndex))
         return {};
-    return Tables[static_cast<std::size_t>(systemIndex)];
+    return DataTables[static_cast<std::size_t>(systemIndex)].points;
 }
 
 bool systemDataMeasured(int systemIndex) {

@@ -16,10 +16,11 @@ namespace {
 
 using namespace orbit_test;
 
-// The window as DrawCurve sees it, logging every call in order.
-class FakeHost : public orbit::DrawCurveHost {
+// The window as DrawCurve sees it: the input it reads off its controls, and its effects,
+// logged in order.
+class FakeWindow : public orbit::DrawCurveEffects {
 public:
-    orbit::SliderPositions sliders{20000, 0, 0, 100, -150, 900};
+    orbit::SliderPositions sliders = orbit::StartPositions;
     int system = systems::GaiaBH1;
     std::string separator = ",";
     bool hasBitmap = true;
@@ -29,39 +30,27 @@ public:
     std::vector<std::string> log;
     std::string readout[8];
     Picture picture;
+    orbit::TracedCurve curve;
     std::vector<std::vector<std::uint32_t>> presented;
 
-    int sliderPosition(int bar) const override {
-        switch (bar) {
-        case 1:
-            return sliders.ScrollBar1;
-        case 2:
-            return sliders.ScrollBar2;
-        case 3:
-            return sliders.ScrollBar3;
-        case 4:
-            return sliders.ScrollBar4;
-        case 5:
-            return sliders.ScrollBar5;
-        case 6:
-            return sliders.ScrollBar6;
-        }
-        ADD_FAILURE() << "no ScrollBar" << bar;
-        return 0;
+    orbit::RedrawInput input() const {
+        return {sliders, systemAt(system).Constants,
+                calibrationOverride ? *calibrationOverride : systemAt(system).Calibration,
+                separator};
     }
-    orbit::SystemConstants checkedSystem() const override { return systemAt(system).Constants; }
-    orbit::ChartCalibration calibration() const override {
-        return calibrationOverride ? *calibrationOverride : systemAt(system).Calibration;
-    }
-    std::string decimalSeparator() const override { return separator; }
+    orbit::OrbitSetup draw() { return orbit::DrawCurve(input(), *this); }
+
     void setReadout(int edit, const std::string& text) override {
         log.push_back(std::string("Edit").append(1, static_cast<char>('0' + edit)));
         readout[edit] = text;
     }
-    orbit::LineCanvas* resetTraceBitmap() override {
+    orbit::TraceTarget resetTraceBitmap() override {
         log.push_back("reset");
         std::fill(picture.pixels.begin(), picture.pixels.end(), Picture::Background);
-        return hasBitmap ? &picture.canvas : nullptr;
+        curve.clear();
+        if (!hasBitmap)
+            return {};
+        return {&picture.canvas, &curve};
     }
     void processPendingMessages() override {
         log.push_back("process");
@@ -87,8 +76,8 @@ std::vector<std::uint32_t> tracedAlone(int system, const orbit::SliderPositions&
 }
 
 TEST(DrawCurve, WorkedExampleInTheOrderOfTheWindow) {
-    FakeHost host;
-    orbit::DrawCurve(host);
+    FakeWindow host;
+    host.draw();
     EXPECT_EQ(host.log, OneRun);
     const std::string expected[] = {"",  "200",      "0,000", "0\u00b0",
                                     "1", "90\u00b0", "23,49", "0,83"};
@@ -110,11 +99,11 @@ TEST(DrawCurve, WorkedExampleInTheOrderOfTheWindow) {
 }
 
 TEST(DrawCurve, FollowsTheCheckedSystemAndTheSeparator) {
-    FakeHost host;
+    FakeWindow host;
     host.system = systems::Sagittarius;
     host.sliders = bestFit(systems::Sagittarius);
     host.separator.assign(1, '.'); // (assigning a literal trips a GCC 12 -Wrestrict false alarm)
-    orbit::DrawCurve(host);
+    host.draw();
     EXPECT_EQ(host.readout[4], "4000000");
     EXPECT_EQ(host.readout[6], "2893.90");
     EXPECT_EQ(orbit::MassStar, 2.70504e31);
@@ -123,23 +112,23 @@ TEST(DrawCurve, FollowsTheCheckedSystemAndTheSeparator) {
 }
 
 TEST(DrawCurve, WithoutABitmapTheReadoutsStillFillAndTheHostStillPresents) {
-    FakeHost host;
+    FakeWindow host;
     host.hasBitmap = false;
-    orbit::DrawCurve(host);
+    host.draw();
     EXPECT_EQ(host.log, OneRun);
     EXPECT_EQ(host.readout[7], "0,83");
 }
 
 TEST(DrawCurve, NestedRunInsidePendingMessagesCompletesAndTheOuterRunPresentsAfterIt) {
-    FakeHost host;
+    FakeWindow host;
     const orbit::SliderPositions outer = host.sliders;
     orbit::SliderPositions inner = outer;
     inner.ScrollBar2 = 500; // a slider change queued while the outer run traced
     host.onProcessPendingMessages = [&] {
         host.sliders = inner;
-        orbit::DrawCurve(host);
+        host.draw();
     };
-    orbit::DrawCurve(host);
+    host.draw();
 
     std::vector<std::string> expected(OneRun.begin(), OneRun.end() - 1); // up to "process"
     expected.insert(expected.end(), OneRun.begin(), OneRun.end());       // the nested run
@@ -152,15 +141,58 @@ TEST(DrawCurve, NestedRunInsidePendingMessagesCompletesAndTheOuterRunPresentsAft
     EXPECT_EQ(host.presented[0], innerCurve);
     EXPECT_EQ(host.presented[1], innerCurve);
     EXPECT_NE(innerCurve, tracedAlone(systems::GaiaBH1, outer));
+    // The curve record beside the bitmap describes what was presented: the nested run.
+    EXPECT_TRUE(host.curve.Traced);
+    EXPECT_EQ(host.curve.Setup.Elements.Eccentricity, 0.5003);
     EXPECT_EQ(host.readout[2], "0,500");
     EXPECT_EQ(orbit::Eccentricity, 0.5003);
 }
 
+// Every pass leaves a sample beside the bitmap: its anomaly, the pixel it was drawn at, and
+// through SampleVelocity the velocity that gave its row.
+TEST(DrawCurve, TheCurveRecordHoldsOneSamplePerPassOfThePresentedCurve) {
+    for (int system : {systems::GaiaBH1, systems::J1655}) {
+        FakeWindow host;
+        host.system = system;
+        host.sliders = bestFit(system);
+        const orbit::OrbitSetup setup = host.draw();
+        SCOPED_TRACE(systemAt(system).Caption);
+        ASSERT_TRUE(host.curve.Traced);
+        EXPECT_EQ(host.curve.Setup.Trace.PeriodSec, setup.Trace.PeriodSec);
+
+        Recorder recorder;
+        const orbit::TraceResult alone = orbit::TraceCurve(setup.Trace, recorder);
+        const auto& samples = host.curve.Samples;
+        ASSERT_EQ(static_cast<std::int64_t>(samples.size()), alone.Passes);
+        EXPECT_EQ(samples.front().TrueAnomaly, orbit::StartAnomaly);
+        EXPECT_EQ(samples.back().X, recorder.calls.back().x);
+        EXPECT_EQ(samples.back().Y, recorder.calls.back().y);
+        EXPECT_EQ(orbit::SampleVelocity(setup.Trace, samples.back().TrueAnomaly),
+                  alone.RadialVelocity);
+        // Consecutive distinct samples are exactly the line calls, in order.
+        std::vector<Call> lines;
+        for (const Call& c : recorder.calls)
+            if (c.kind == Call::Line)
+                lines.push_back(c);
+        std::vector<Call> fromSamples;
+        for (const orbit::TraceSample& t : samples)
+            if (fromSamples.empty() || fromSamples.back().x != t.X || fromSamples.back().y != t.Y)
+                fromSamples.push_back({Call::Line, t.X, t.Y});
+        EXPECT_EQ(fromSamples, lines);
+    }
+    // A reset without a trace leaves no samples behind.
+    FakeWindow host;
+    host.draw();
+    host.resetTraceBitmap();
+    EXPECT_FALSE(host.curve.Traced);
+    EXPECT_TRUE(host.curve.Samples.empty());
+}
+
 TEST(DrawCurve, CoordinateOverflowEndsTheRunBeforeAnythingIsPresented) {
-    FakeHost host;
+    FakeWindow host;
     // No slider position gets here; a calibration with absurd scale does.
     host.calibrationOverride = orbit::ChartCalibration{319, 1.736, 1e12};
-    EXPECT_THROW(orbit::DrawCurve(host), std::overflow_error);
+    EXPECT_THROW(host.draw(), std::overflow_error);
     const std::vector<std::string> upToTheTrace(OneRun.begin(), OneRun.end() - 2);
     EXPECT_EQ(host.log, upToTheTrace);
     EXPECT_TRUE(host.presented.empty());

@@ -5,12 +5,15 @@
 
 #include "orbit/linecanvas.h"
 #include "orbit/orbitmodel.h"
+#include "orbit/orbitsetup.h"
+#include "orbit/sliders.h"
 #include "orbit/tracer.h"
 #include "systems/referencesystems.h"
 
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace orbit_test {
@@ -20,17 +23,20 @@ inline const systems::ReferenceSystem& systemAt(int index) {
 }
 
 inline orbit::SliderPositions bestFit(int index) {
-    const systems::BestFit& f = systemAt(index).Fit;
-    return {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3, f.ScrollBar4, f.ScrollBar5, f.ScrollBar6};
+    return systemAt(index).Fit;
 }
 
 inline orbit::TraceInput makeInput(int index, const orbit::SliderPositions& sliders) {
     const systems::ReferenceSystem& sys = systemAt(index);
-    const orbit::OrbitElements elements =
-        orbit::ConvertSliders(sliders, sys.Constants.MegaSolarMassUnit);
-    const orbit::DerivedQuantities derived =
-        orbit::DeriveQuantities(elements, sys.Constants.MassStar);
-    return orbit::MakeTraceInput(elements, derived, sys.Constants, sys.Calibration);
+    return orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration).Trace;
+}
+
+// A slider position drawn uniformly from the range of ScrollBar<bar>; the period up to the
+// given system's own maximum.
+template <class Rng> std::int32_t anyPosition(Rng& rng, int bar, int system) {
+    const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+    const std::int32_t hi = bar == 1 ? systemAt(system).PeriodMax : spec.Maximum;
+    return std::uniform_int_distribution<std::int32_t>(spec.Minimum, hi)(rng);
 }
 
 struct Call {

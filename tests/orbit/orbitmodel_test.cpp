@@ -24,8 +24,9 @@ struct Readouts {
 Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string_view sep = ",") {
     const systems::ReferenceSystem& sys = systemAt(system);
     Readouts r;
-    r.elements = orbit::ConvertSliders(sliders, sys.Constants.MegaSolarMassUnit);
-    r.derived = orbit::DeriveQuantities(r.elements, sys.Constants.MassStar);
+    const orbit::OrbitSetup setup = orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration);
+    r.elements = setup.Elements;
+    r.derived = setup.Derived;
     const auto first = orbit::ElementReadouts(r.elements, sep);
     const auto last = orbit::ResultReadouts(r.derived, sep);
     std::copy(first.begin(), first.end(), r.text.begin());
@@ -33,7 +34,7 @@ Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string
     return r;
 }
 
-const orbit::SliderPositions GaiaBH1Start{20000, 0, 0, 100, -150, 900};
+const orbit::SliderPositions GaiaBH1Start = orbit::StartPositions;
 
 TEST(OrbitModel, WorkedExampleReadouts) {
     const Readouts r = readouts(GaiaBH1, GaiaBH1Start);
@@ -53,12 +54,7 @@ TEST(OrbitModel, ReadoutEdgeCases) {
         const char* expected;
     };
     auto with = [](orbit::SliderPositions s, int bar, int position) {
-        (bar == 1   ? s.ScrollBar1
-         : bar == 2 ? s.ScrollBar2
-         : bar == 3 ? s.ScrollBar3
-         : bar == 4 ? s.ScrollBar4
-         : bar == 5 ? s.ScrollBar5
-                    : s.ScrollBar6) = position;
+        orbit::PositionRef(s, bar) = position;
         return s;
     };
     const orbit::SliderPositions start = GaiaBH1Start;
@@ -107,11 +103,8 @@ TEST(OrbitModel, DerivedQuantitiesFollowKeplersThirdLaw) {
     for (int k = 0; k < 300; ++k) {
         const int system = k % systems::SystemCount;
         orbit::SliderPositions s;
-        s.ScrollBar1 = std::uniform_int_distribution<int>(1, systemAt(system).PeriodMax)(rng);
-        s.ScrollBar2 = std::uniform_int_distribution<int>(0, 999)(rng);
-        s.ScrollBar3 = std::uniform_int_distribution<int>(0, 36000)(rng);
-        s.ScrollBar4 = std::uniform_int_distribution<int>(1, 4000)(rng);
-        s.ScrollBar6 = std::uniform_int_distribution<int>(0, 1800)(rng);
+        for (int bar : {1, 2, 3, 4, 6})
+            orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
         const Readouts r = readouts(system, s);
         const double pi = 3.141592653589793;
         const double unit = systemAt(system).Constants.MegaSolarMassUnit ? 1.989e36 : 1.989e30;

@@ -30,14 +30,13 @@ void traceAndCheck(int system, const orbit::SliderPositions& s) {
 
 TEST(Sweep, EveryCornerOfTheSliderRanges) {
     for (int system = 0; system < systems::SystemCount; ++system) {
-        for (int corner = 0; corner < 64; ++corner) {
-            auto pick = [corner](int bit, int lo, int hi) { return corner & (1 << bit) ? hi : lo; };
-            const orbit::SliderPositions s{pick(0, 1, systemAt(system).PeriodMax),
-                                           pick(1, 0, 999),
-                                           pick(2, 0, 36000),
-                                           pick(3, 1, 4000),
-                                           pick(4, -800, 200),
-                                           pick(5, 0, 1800)};
+        for (int corner = 0; corner < 1 << orbit::SliderCount; ++corner) {
+            orbit::SliderPositions s;
+            for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
+                const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+                const int hi = bar == 1 ? systemAt(system).PeriodMax : spec.Maximum;
+                orbit::PositionRef(s, bar) = corner & (1 << (bar - 1)) ? hi : spec.Minimum;
+            }
             traceAndCheck(system, s);
         }
     }
@@ -50,9 +49,12 @@ TEST(Sweep, RandomSettingsOnEverySystem) {
         const int system = k % systems::SystemCount;
         // Short periods more often than a uniform draw would give them: that is where the
         // anomaly races and the rows run far off the chart.
-        const int period = k % 2 ? uniform(1, systemAt(system).PeriodMax) : uniform(1, 50);
-        traceAndCheck(system, {period, uniform(0, 999), uniform(0, 36000), uniform(1, 4000),
-                               uniform(-800, 200), uniform(0, 1800)});
+        orbit::SliderPositions s;
+        for (int bar = 1; bar <= orbit::SliderCount; ++bar)
+            orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
+        if (k % 2 == 0)
+            s.ScrollBar1 = uniform(orbit::Sliders[0].Minimum, 50);
+        traceAndCheck(system, s);
     }
 }
 

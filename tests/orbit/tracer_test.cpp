@@ -17,7 +17,10 @@ using systems::GaiaBH1;
 using systems::J1655;
 using systems::Sagittarius;
 
-const orbit::SliderPositions GaiaBH1Start{20000, 0, 0, 100, -150, 900};
+const orbit::SliderPositions GaiaBH1Start = orbit::StartPositions;
+// The slowest redraw the sliders allow: the shortest period, the largest eccentricity and
+// mass, the offset furthest left.
+const orbit::SliderPositions Worst{1, 999, 0, 4000, -800, 900};
 
 TEST(Tracer, PassCountFollowsCalibrationStepAndOffset) {
     struct Case {
@@ -31,7 +34,7 @@ TEST(Tracer, PassCountFollowsCalibrationStepAndOffset) {
     const Case cases[] = {
         {J1655, j1655, 316, true},
         {GaiaBH1, GaiaBH1Start, 5995, true},
-        {Sagittarius, {1, 999, 0, 4000, -800, 900}, 216273, false},
+        {Sagittarius, Worst, 216273, false},
     };
     for (const Case& c : cases) {
         Recorder fast;
@@ -195,6 +198,9 @@ std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
 TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
     std::mt19937 rng(7031);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto full = [&](int bar) {
+        return uniform(orbit::SliderOf(bar).Minimum, orbit::SliderOf(bar).Maximum);
+    };
     auto logUniform = [&](int lo, int hi) {
         const double v = std::exp(std::uniform_real_distribution<double>(
             std::log(double(lo)), std::log(double(hi) + 1))(rng));
@@ -205,12 +211,12 @@ TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
     for (int attempt = 0; compared < 150 && attempt < 100000; ++attempt) {
         const int system = attempt % systems::SystemCount;
         orbit::SliderPositions s;
-        s.ScrollBar1 = logUniform(1, systemAt(system).PeriodMax);
-        s.ScrollBar2 = uniform(0, 999);
-        s.ScrollBar3 = uniform(0, 36000);
-        s.ScrollBar4 = uniform(1, 4000);
-        s.ScrollBar5 = uniform(-800, 200);
-        s.ScrollBar6 = uniform(0, 1800);
+        s.ScrollBar1 = logUniform(orbit::Sliders[0].Minimum, systemAt(system).PeriodMax);
+        s.ScrollBar2 = full(2);
+        s.ScrollBar3 = full(3);
+        s.ScrollBar4 = full(4);
+        s.ScrollBar5 = full(5);
+        s.ScrollBar6 = full(6);
         if (compared % 3 == 2) { // the risky corner
             s.ScrollBar2 = uniform(800, 999);
             s.ScrollBar4 = uniform(3000, 4000);
@@ -235,12 +241,15 @@ TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
 TEST(Tracer, FastArithmeticMatchesTheExtendedModelForRacingOrbitsToo) {
     std::mt19937 rng(90210);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    expectSameTrace(systems::Sagittarius, {1, 999, 0, 4000, -800, 900});
+    auto full = [&](int bar) {
+        return uniform(orbit::SliderOf(bar).Minimum, orbit::SliderOf(bar).Maximum);
+    };
+    expectSameTrace(systems::Sagittarius, Worst);
     int compared = 0;
     for (int attempt = 0; compared < 30 && attempt < 100000; ++attempt) {
         const int system = attempt % systems::SystemCount;
-        const orbit::SliderPositions s{uniform(1, 30),   uniform(0, 999),    uniform(0, 36000),
-                                       uniform(1, 4000), uniform(-800, 200), uniform(0, 1800)};
+        const int period = uniform(orbit::Sliders[0].Minimum, 30);
+        const orbit::SliderPositions s{period, full(2), full(3), full(4), full(5), full(6)};
         if (orbit::MaxAnomalyStep(makeInput(system, s)) < 0.5)
             continue;
         ++compared;
