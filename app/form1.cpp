@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -353,6 +354,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::Button4Click() {
+    settleOwedRedraw();
     platform::processMessages();
     resetTraceBitmapFromBackground();
     presentTraceBitmap();
@@ -384,8 +386,39 @@ orbit::RedrawInput TForm1::redrawInput() const {
     return in;
 }
 
-void TForm1::redraw() {
+void TForm1::drawOnce() {
     guarded(this, [this] { orbit::DrawCurve(redrawInput(), *this); });
+}
+
+void TForm1::redraw() {
+    if (redrawNesting_ >= MaxRedrawNesting) {
+        // One level deeper would only grow the stack by a redraw per queued event. The
+        // positions are already set; the level below draws once more when its queue is
+        // worked off, with whatever the sliders say then.
+        redrawOwed_ = true;
+        return;
+    }
+    ++redrawNesting_;
+    deepestRedrawNesting_ = std::max(deepestRedrawNesting_, redrawNesting_);
+    do {
+        redrawOwed_ = false;
+        drawOnce();
+    } while (redrawOwed_);
+    --redrawNesting_;
+}
+
+void TForm1::settleOwedRedraw() {
+    // A handler that changes what a redraw shows (the chart, the cleared bitmap) first
+    // draws what is owed, on the state the deferred changes were made in, so that the
+    // burst ends where the same input one event at a time would have ended. Nothing is
+    // processed inside this draw: that would nest again.
+    if (!redrawOwed_)
+        return;
+    redrawOwed_ = false;
+    const bool wasSuppressed = processingSuppressed_;
+    processingSuppressed_ = true;
+    drawOnce();
+    processingSuppressed_ = wasSuppressed;
 }
 
 void TForm1::Button1Click() {
@@ -426,7 +459,8 @@ orbit::TraceTarget TForm1::resetTraceBitmap() {
 }
 
 void TForm1::processPendingMessages() {
-    platform::processMessages();
+    if (!processingSuppressed_)
+        platform::processMessages();
 }
 
 void TForm1::presentTraceBitmap() {
@@ -456,20 +490,28 @@ void TForm1::RadioButton6Click() {
 }
 
 void TForm1::switchSystem(int index) {
+    settleOwedRedraw();
     const auto& row = systems::SystemAt(index);
     // A lower maximum may clamp the period and redraw at once, still on the old chart.
     ScrollBar1->setMax(row.PeriodMax);
+    settleOwedRedraw();
+    // That redraw ran queued input; if the user picked yet another system there, that
+    // switch has done all of its work, and finishing this one would leave the chart of
+    // one system under the radio button of another.
+    if (checkedSystemIndex() != index)
+        return;
     ChartCalibration_ = row.Calibration;
     Image->setPicture(chartHolders()[static_cast<std::size_t>(index)]->picture());
     Label16->setText(fromUtf8(row.StarMassLabel));
     Label16->adjustSize();
     Edit6->clear();
     Edit7->clear();
-    platform::processMessages();
     // The chart area keeps what was presented last, so the new chart is presented here;
-    // otherwise a later presentation would bring back the old system's chart.
+    // otherwise a later presentation would bring back the old system's chart. It comes
+    // before the queued input runs, so that a curve drawn there is not wiped out after it.
     resetTraceBitmapFromBackground();
     presentTraceBitmap();
+    platform::processMessages();
 }
 
 void TForm1::Button3Click() {

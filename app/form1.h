@@ -142,6 +142,12 @@ public:
     // How many redraws have run since the window was created.
     int drawCount() const { return drawCount_; }
 
+    // Redraws nest when queued input runs inside one; beyond this depth a slider change
+    // only marks that a redraw is owed (see redraw()).
+    static constexpr int MaxRedrawNesting = 8;
+    // The deepest nesting of redraws so far.
+    int deepestRedrawNesting() const { return deepestRedrawNesting_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -158,6 +164,8 @@ private:
     void attachHandlers();
     void setTabOrder();
     void redraw();
+    void drawOnce();
+    void settleOwedRedraw();
     void switchSystem(int index);
     void resetTraceBitmapFromBackground();
 
@@ -167,4 +175,8 @@ private:
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;
     orbit::TracedCurve TracedCurve_;
     int drawCount_ = 0;
+    int redrawNesting_ = 0;
+    int deepestRedrawNesting_ = 0;
+    bool redrawOwed_ = false;
+    bool processingSuppressed_ = false;
 };
