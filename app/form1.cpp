@@ -24,9 +24,9 @@
 
 namespace {
 
-const QColor PanelGrey(0x5C, 0x5C, 0x5C);
-const QColor White(0xFF, 0xFF, 0xFF);
-const QColor Black(0x00, 0x00, 0x00);
+const QColor kPanelGrey(0x5C, 0x5C, 0x5C);
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kBlack(0x00, 0x00, 0x00);
 
 // The window-text colour of the system's palette.
 QColor windowText() {
@@ -140,7 +140,7 @@ void TForm1::createControls() {
     Shape1 = new platform::Shape(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(0, 0, 1086, 1337);
-    Shape1->setBrushColor(PanelGrey);
+    Shape1->setBrushColor(kPanelGrey);
 
     const std::array<QImage, systems::SystemCount> charts = app::chartPictures();
     Image1 = makeImage(this, "Image1", {128, 736, 940, 470}, false);
@@ -164,35 +164,36 @@ void TForm1::createControls() {
     // Panel1: the orbit parameters.
     Panel1 = makePanel(this, "Panel1", {10, 484, 529, 225}, QStringLiteral("#5C5C5C"));
     Panel1->setFont(bold13);
-    Label1 = makeLabel(Panel1, "Label1", {17, 17}, QStringLiteral("T"), bold13, White);
-    Label2 = makeLabel(Panel1, "Label2", {16, 51}, QStringLiteral("e"), bold13, White);
-    Label3 = makeLabel(Panel1, "Label3", {16, 85}, QStringLiteral("omega"), bold13, White);
-    Label4 = makeLabel(Panel1, "Label4", {16, 119}, QStringLiteral("M_BH"), bold13, White);
-    Label5 = makeLabel(Panel1, "Label5", {16, 187}, QStringLiteral("Offset (Zeit)"), bold13, White);
-    Label6 = makeLabel(Panel1, "Label6", {16, 153}, QStringLiteral("Inklination"), bold13, White);
-    Label9 = makeLabel(Panel1, "Label9", {464, 18}, QStringLiteral("Tage"), bold13, White);
-    Label10 = makeLabel(Panel1, "Label10", {464, 120}, QStringLiteral("M"), bold13, White);
-    Label13 = makeLabel(Panel1, "Label13", {477, 126}, QStringLiteral("Sonne"), regular11, White);
+    Label1 = makeLabel(Panel1, "Label1", {17, 17}, QStringLiteral("T"), bold13, kWhite);
+    Label2 = makeLabel(Panel1, "Label2", {16, 51}, QStringLiteral("e"), bold13, kWhite);
+    Label3 = makeLabel(Panel1, "Label3", {16, 85}, QStringLiteral("omega"), bold13, kWhite);
+    Label4 = makeLabel(Panel1, "Label4", {16, 119}, QStringLiteral("M_BH"), bold13, kWhite);
+    Label5 =
+        makeLabel(Panel1, "Label5", {16, 187}, QStringLiteral("Offset (Zeit)"), bold13, kWhite);
+    Label6 = makeLabel(Panel1, "Label6", {16, 153}, QStringLiteral("Inklination"), bold13, kWhite);
+    Label9 = makeLabel(Panel1, "Label9", {464, 18}, QStringLiteral("Tage"), bold13, kWhite);
+    Label10 = makeLabel(Panel1, "Label10", {464, 120}, QStringLiteral("M"), bold13, kWhite);
+    Label13 = makeLabel(Panel1, "Label13", {477, 126}, QStringLiteral("Sonne"), regular11, kWhite);
     ScrollBar1 = makeScrollBar(Panel1, 1, {104, 20, 281, 12});
     ScrollBar2 = makeScrollBar(Panel1, 2, {104, 54, 281, 12});
     ScrollBar3 = makeScrollBar(Panel1, 3, {104, 88, 281, 12});
     ScrollBar4 = makeScrollBar(Panel1, 4, {105, 122, 281, 12});
     ScrollBar5 = makeScrollBar(Panel1, 5, {103, 190, 281, 12});
     ScrollBar6 = makeScrollBar(Panel1, 6, {104, 156, 281, 12});
-    Edit1 = makeReadout(Panel1, "Edit1", {392, 14, 65, 22}, Black);
-    Edit2 = makeReadout(Panel1, "Edit2", {392, 48, 65, 22}, Black);
-    Edit3 = makeReadout(Panel1, "Edit3", {392, 82, 65, 22}, Black);
-    Edit4 = makeReadout(Panel1, "Edit4", {392, 116, 65, 22}, Black);
-    Edit5 = makeReadout(Panel1, "Edit5", {392, 150, 65, 22}, Black);
+    Edit1 = makeReadout(Panel1, "Edit1", {392, 14, 65, 22}, kBlack);
+    Edit2 = makeReadout(Panel1, "Edit2", {392, 48, 65, 22}, kBlack);
+    Edit3 = makeReadout(Panel1, "Edit3", {392, 82, 65, 22}, kBlack);
+    Edit4 = makeReadout(Panel1, "Edit4", {392, 116, 65, 22}, kBlack);
+    Edit5 = makeReadout(Panel1, "Edit5", {392, 150, 65, 22}, kBlack);
     Button8 = makeButton(Panel1, "Button8", {464, 153, 49, 19}, QStringLiteral("edge on"),
-                         regular11, White);
+                         regular11, kWhite);
 
     // Panel2: the results.
     Panel2 = makePanel(this, "Panel2", {545, 596, 233, 113}, QStringLiteral("#5C5C5C"));
-    Label7 = makeLabel(Panel2, "Label7", {13, 13}, QStringLiteral("Amplitude"), bold13, White);
-    Label8 = makeLabel(Panel2, "Label8", {16, 50}, QStringLiteral("gr. Halbachse"), bold13, White);
-    Label11 = makeLabel(Panel2, "Label11", {184, 13}, QStringLiteral("km/s"), bold13, White);
-    Label12 = makeLabel(Panel2, "Label12", {183, 50}, QStringLiteral("AU"), bold13, White);
+    Label7 = makeLabel(Panel2, "Label7", {13, 13}, QStringLiteral("Amplitude"), bold13, kWhite);
+    Label8 = makeLabel(Panel2, "Label8", {16, 50}, QStringLiteral("gr. Halbachse"), bold13, kWhite);
+    Label11 = makeLabel(Panel2, "Label11", {184, 13}, QStringLiteral("km/s"), bold13, kWhite);
+    Label12 = makeLabel(Panel2, "Label12", {183, 50}, QStringLiteral("AU"), bold13, kWhite);
     Label15 = makeLabel(Panel2, "Label15", {16, 85}, QStringLiteral("Masse sichtb.Stern:"), bold13,
                         windowText(), true);
     Label15->setFixedWidth(136);
@@ -233,7 +234,7 @@ void TForm1::createControls() {
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         radio->setGeometry(radioGeometry[i]);
         radio->setFont(bold13);
-        setTextColor(radio, QPalette::WindowText, White);
+        setTextColor(radio, QPalette::WindowText, kWhite);
         radios[i] = radio;
     }
     RadioButton1 = radios[0];

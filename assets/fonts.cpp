@@ -6,10 +6,19 @@
 namespace assets {
 
 namespace {
-QString g_uiFamily = QStringLiteral("Liberation Sans");
-QString g_serifFamily = QStringLiteral("Liberation Serif");
-QString g_narrowFamily = QStringLiteral("Liberation Sans Narrow");
-bool g_registered = false;
+
+// The families as the font database names them once the built-in fonts are registered.
+struct Families {
+    QString ui = QStringLiteral("Liberation Sans");
+    QString serif = QStringLiteral("Liberation Serif");
+    QString narrow = QStringLiteral("Liberation Sans Narrow");
+    bool registered = false;
+};
+
+Families& families() {
+    static Families f;
+    return f;
+}
 
 QString addFont(const char* path) {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
@@ -21,9 +30,10 @@ QString addFont(const char* path) {
 } // namespace
 
 void registerFonts() {
-    if (g_registered)
+    Families& f = families();
+    if (f.registered)
         return;
-    g_registered = true;
+    f.registered = true;
     const QString sans = addFont(":/assets/fonts/LiberationSans-Regular.ttf");
     addFont(":/assets/fonts/LiberationSans-Bold.ttf");
     addFont(":/assets/fonts/LiberationSans-Italic.ttf");
@@ -33,24 +43,28 @@ void registerFonts() {
     addFont(":/assets/fonts/LiberationSerif-Bold.ttf");
     const QString narrow = addFont(":/assets/fonts/LiberationSansNarrow-Regular.ttf");
     if (!sans.isEmpty())
-        g_uiFamily = sans;
+        f.ui = sans;
     if (!serif.isEmpty())
-        g_serifFamily = serif;
+        f.serif = serif;
     if (!narrow.isEmpty())
-        g_narrowFamily = narrow;
+        f.narrow = narrow;
 }
 
-QString uiFamily() { return g_uiFamily; }
-QString serifFamily() { return g_serifFamily; }
+QString uiFamily() {
+    return families().ui;
+}
+QString serifFamily() {
+    return families().serif;
+}
 
 QFont readoutFont(int pixelHeight) {
     QFont f = uiFont(pixelHeight);
-    f.setFamily(g_narrowFamily);
+    f.setFamily(families().narrow);
     return f;
 }
 
 QFont uiFont(int pixelHeight, bool bold, bool italic) {
-    QFont f(g_uiFamily);
+    QFont f(families().ui);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     f.setItalic(italic);

@@ -18,7 +18,7 @@ struct Decimal {
     bool negative = false;
 };
 
-constexpr int ConversionDigits = 18;
+constexpr int kConversionDigits = 18;
 
 // The value with 18 significant digits. std::to_chars is exact and ignores the C locale,
 // unlike printf, whose separator follows setlocale.
@@ -27,10 +27,10 @@ Decimal toDecimal18(long double value) {
     d.negative = std::signbit(value);
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, ConversionDigits - 1);
+                                      std::chars_format::scientific, kConversionDigits - 1);
     // "d.ddddddddddddddddde+XX"
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    d.digits.reserve(ConversionDigits);
+    d.digits.reserve(kConversionDigits);
     d.digits.push_back(text[0]);
     const std::size_t e = text.find('e');
     for (std::size_t i = 2; i < e; ++i)

@@ -17,7 +17,7 @@ struct BuiltInStyle {
 };
 
 // Every built-in theme draws on Fusion, which looks the same on every system.
-constexpr BuiltInStyle BuiltInStyles[] = {
+constexpr BuiltInStyle kBuiltInStyles[] = {
     {"Aqua Light Slate", ":/assets/theme/aqua-light-slate.qss"},
 };
 
@@ -63,7 +63,7 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog) {
         apply(it->second.first, it->second.second);
         return true;
     }
-    for (const auto& style : BuiltInStyles) {
+    for (const auto& style : kBuiltInStyles) {
         if (QString::fromUtf8(style.name).toCaseFolded() != key)
             continue;
         QFile file(QString::fromUtf8(style.resource));
