@@ -176,4 +176,16 @@ std::string FormatFixed(long double value, int decimals, std::string_view decima
     return out;
 }
 
+std::string FormatDecimals(double value, int decimals, std::string_view decimalSeparator) {
+    char buffer[400]; // the longest double in fixed notation, with decimals to spare
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, std::clamp(decimals, 0, 17));
+    std::string text(buffer, result.ptr);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
+
 } // namespace orbit

@@ -18,4 +18,9 @@ std::string FormatGeneral(long double value, std::string_view decimalSeparator);
 // digits: "1,0176E05".
 std::string FormatFixed(long double value, int decimals, std::string_view decimalSeparator);
 
+// Plain fixed notation with exactly `decimals` decimals, however many digits lie before the
+// separator: "2,93", "170,0", "12345,6". Rounded to nearest; a value that shows as zero has
+// no sign. For the figures of the analysis panel, which are not readouts of the model.
+std::string FormatDecimals(double value, int decimals, std::string_view decimalSeparator);
+
 } // namespace orbit

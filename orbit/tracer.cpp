@@ -230,10 +230,8 @@ TraceResult trace(const TraceInput& in, Sink& sink, std::vector<TraceSample>* sa
     if (samples)
         reserveSamples(in, origin, *samples);
 
-    sink.moveTo(checkedCoordinate(origin),
-                checkedCoordinate(roundToPixel(Extended(in.Calibration.BaselineY) +
-                                               ((MoveToFactor * Extended(in.Amplitude)) *
-                                                Extended(in.Calibration.PixelsPerKmS)))));
+    const TracePoint start = TraceStart(in);
+    sink.moveTo(start.X, start.Y);
 
     TraceResult result;
     double phi = StartAnomaly;
@@ -302,6 +300,14 @@ TraceResult TraceCurve(const TraceInput& input, LineCanvas& canvas, TraceArithme
 TraceResult TraceCurve(const TraceInput& input, TraceSink& sink, TraceArithmetic arithmetic,
                        std::vector<TraceSample>* samples) {
     return traceWith(input, sink, arithmetic, samples);
+}
+
+TracePoint TraceStart(const TraceInput& in) {
+    const std::int64_t origin = std::int64_t{in.TimeOffsetPx} + LeftMarginPx;
+    return {checkedCoordinate(origin),
+            checkedCoordinate(roundToPixel(Extended(in.Calibration.BaselineY) +
+                                           ((MoveToFactor * Extended(in.Amplitude)) *
+                                            Extended(in.Calibration.PixelsPerKmS))))};
 }
 
 double SampleVelocity(const TraceInput& input, double phi) {

@@ -36,6 +36,13 @@ struct TraceSample {
     std::int32_t Y;
 };
 
+// Where a trace moves its pen before the first sample.
+struct TracePoint {
+    std::int32_t X;
+    std::int32_t Y;
+};
+TracePoint TraceStart(const TraceInput& input);
+
 // The velocity (km/s) of the sample at true anomaly `phi`, exactly as the trace computed it
 // for that sample's row.
 double SampleVelocity(const TraceInput& input, double phi);

@@ -97,4 +97,21 @@ TEST(NumberFormat, SeparatorIsTakenAsGivenAndLocaleIsIgnored) {
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// The analysis panel's figures: exactly the decimals asked for, however large the value.
+TEST(NumberFormat, PlainDecimals) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2.927, 2, "2,93"},   {169.968, 1, "170,0"}, {12345.64, 1, "12345,6"},
+        {0.0, 2, "0,00"},     {-0.001, 2, "0,00"},   {-3.5, 1, "-3,5"},
+        {117.84, 1, "117,8"}, {4831.4, 0, "4831"},   {0.125, 2, "0,12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orbit::FormatDecimals(c.value, c.decimals, ","), c.expected) << c.value;
+    EXPECT_EQ(orbit::FormatDecimals(2.5, 1, "\u066b"), "2\u066b5");
+}
+
 } // namespace

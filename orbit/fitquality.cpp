@@ -1,0 +1,123 @@
+#include "orbit/fitquality.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbit {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+struct Vertex {
+    double x;
+    double y;
+};
+
+double distanceToSegment(Vertex p, Vertex a, Vertex b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double u = 0.0;
+    if (length2 > 0)
+        u = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy));
+}
+
+// The polyline as drawn: vertex 0 is the move-to point, vertex k + 1 the pixel of pass k.
+// The segment ending at vertex k + 1 is drawn with a solid pen when that vertex lies at
+// or right of the left margin.
+class Polyline {
+public:
+    Polyline(const TraceInput& input, std::span<const TraceSample> samples)
+        : samples_(samples), start_{static_cast<double>(TraceStart(input).X),
+                                    static_cast<double>(TraceStart(input).Y)} {}
+
+    // Distance from p to the drawn segments that have an end within `reach` columns of
+    // p.x. The columns of the samples never decrease, so those segments are found by
+    // bisection; segments entering the range from further left are included.
+    double distance(Vertex p, double reach) const {
+        const auto byColumn = [](const TraceSample& s, double column) { return s.X < column; };
+        const auto first =
+            std::lower_bound(samples_.begin(), samples_.end(), p.x - reach, byColumn);
+        double best = std::numeric_limits<double>::infinity();
+        for (auto it = first; it != samples_.end(); ++it) {
+            if (it->X < LeftMarginPx) {
+                if (it->X > p.x + reach)
+                    break;
+                continue; // the pen was clear for this segment
+            }
+            const Vertex end{static_cast<double>(it->X), static_cast<double>(it->Y)};
+            const Vertex from = it == samples_.begin() ? start_
+                                                       : Vertex{static_cast<double>((it - 1)->X),
+                                                                static_cast<double>((it - 1)->Y)};
+            // A segment whose rows all lie further away than the best so far cannot win.
+            const double lo = std::min(from.y, end.y);
+            const double hi = std::max(from.y, end.y);
+            if (p.y < lo - best || p.y > hi + best)
+                continue;
+            best = std::min(best, distanceToSegment(p, from, end));
+            // The first segment that ends beyond the reach still starts inside it.
+            if (best == 0 || it->X > p.x + reach)
+                break;
+        }
+        return best;
+    }
+
+private:
+    std::span<const TraceSample> samples_;
+    Vertex start_;
+};
+
+} // namespace
+
+FitQuality EvaluateFit(const TraceInput& input, std::span<const TraceSample> samples,
+                       std::span<const FitPoint> points, double dotRadiusPx,
+                       std::vector<PointFit>* perPoint) {
+    FitQuality q;
+    q.Points = static_cast<int>(points.size());
+    if (perPoint)
+        perPoint->assign(points.size(), PointFit{});
+    if (samples.empty())
+        return q;
+
+    const Polyline polyline(input, samples);
+    const double step = input.TimeStep;
+    const double curveStartDays =
+        static_cast<double>(input.TimeOffsetPx) / input.Calibration.PixelsPerDay;
+    double sumSquares = 0.0;
+    double sumChi = 0.0;
+    for (std::size_t n = 0; n < points.size(); ++n) {
+        const FitPoint& p = points[n];
+        PointFit fit;
+        const double tau = (p.Days - curveStartDays) * kSecondsPerDay;
+        const double k = std::floor(tau / step);
+        if (k >= 0 && k + 1 < static_cast<double>(samples.size())) {
+            const auto i = static_cast<std::size_t>(k);
+            const double v0 = SampleVelocity(input, samples[i].TrueAnomaly);
+            const double v1 = SampleVelocity(input, samples[i + 1].TrueAnomaly);
+            const double curve = v0 + (v1 - v0) * (tau - k * step) / step;
+            fit.Inside = true;
+            fit.ResidualKmS = p.RvKmS - curve;
+            // Segments further than the radius cannot touch; a little more than that
+            // leaves room to tell near misses from hits.
+            fit.DistancePx = polyline.distance(
+                {static_cast<double>(p.Column), static_cast<double>(p.Row)}, dotRadiusPx + 2);
+            fit.Touched = fit.DistancePx <= dotRadiusPx;
+            ++q.Inside;
+            q.Touched += fit.Touched ? 1 : 0;
+            sumSquares += fit.ResidualKmS * fit.ResidualKmS;
+            if (p.ErrKmS > 0)
+                sumChi += (fit.ResidualKmS / p.ErrKmS) * (fit.ResidualKmS / p.ErrKmS);
+        }
+        if (perPoint)
+            (*perPoint)[n] = fit;
+    }
+    if (q.Inside > 0) {
+        q.RmsKmS = std::sqrt(sumSquares / q.Inside);
+        q.ChiSquarePerPoint = sumChi / q.Inside;
+    }
+    return q;
+}
+
+} // namespace orbit
