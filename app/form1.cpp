@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/analysispanel.h"
+#include "app/fitqualityview.h"
 #include "app/pictures.h"
 #include "assets/fonts.h"
 #include "platform/application.h"
@@ -125,13 +127,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Schwarze Löcher in Doppelsternsystemen"));
     setFont(assets::uiFont(11));
     setTextColor(this, QPalette::Window, QColor(0x4A, 0x4A, 0x4A));
-    resize(1086, 1337);
+    // The layout's 1086 pixels, widened to take in the "Auswertung" panel.
+    resize(app::AnalysisPanel::Geometry.right() + 1 + 8, 1337);
     createControls();
     createInfoScreens();
+    createAnalysisPanel();
     setTabOrder();
     // Stored settings are in place; only now do the handlers listen.
     attachHandlers();
     FormCreate();
+    Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
+    updateAnalysisVisibility();
 }
 
 TForm1::~TForm1() = default;
@@ -278,13 +284,58 @@ void TForm1::createInfoScreens() {
     Panel6->setVisible(false);
 }
 
+void TForm1::createAnalysisPanel() {
+    Analysis = new app::AnalysisPanel(this);
+    // Through the sliders' setters, in the order of "optimaler Fit": every position that
+    // changes redraws, as if the user had set it.
+    Analysis->fitQuality()->setOnRestore([this](const orbit::SliderPositions& sliders) {
+        for (const int bar : systems::FitOrder)
+            scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
+                orbit::PositionOf(sliders, bar));
+    });
+}
+
+void TForm1::updateAnalysisVisibility() {
+    // Hidden under a screen, so that the screen is not framed by half a panel, and where
+    // the client area is too narrow to show it whole.
+    if (!Analysis)
+        return;
+    const bool room = width() > app::AnalysisPanel::Geometry.right();
+    Analysis->setVisible(room && Panel4->isHidden() && Panel6->isHidden());
+}
+
 void TForm1::setTabOrder() {
     // Panels in their tab order (Panel1, Panel2, Panel3, Panel4, Panel5, Panel6), and
     // within each panel the controls in theirs.
-    QWidget* chain[] = {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5,   ScrollBar6,
-                        Edit1,      Edit2,      Edit3,      Edit4,      Edit5,        Button8,
-                        Edit6,      Edit7,      Button1,    Button3,    Button2,      Button4,
-                        Button5,    Button9,    Button7,    Button6,    RadioButton1, Button11};
+    QWidget* chain[] = {ScrollBar1,
+                        ScrollBar2,
+                        ScrollBar3,
+                        ScrollBar4,
+                        ScrollBar5,
+                        ScrollBar6,
+                        Edit1,
+                        Edit2,
+                        Edit3,
+                        Edit4,
+                        Edit5,
+                        Button8,
+                        Edit6,
+                        Edit7,
+                        Button1,
+                        Button3,
+                        Button2,
+                        Button4,
+                        Button5,
+                        Button9,
+                        Button7,
+                        Button6,
+                        RadioButton1,
+                        Button11,
+                        Analysis->fitQuality()->rmsField(),
+                        Analysis->fitQuality()->touchedField(),
+                        Analysis->fitQuality()->chiSquareField(),
+                        Analysis->fitQuality()->bestField(),
+                        Analysis->fitQuality()->restoreButton()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -351,6 +402,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     // The background shape always fills the client area.
     Shape1->setGeometry(rect());
+    updateAnalysisVisibility();
     QWidget::resizeEvent(event);
 }
 
@@ -465,8 +517,11 @@ void TForm1::processPendingMessages() {
 }
 
 void TForm1::presentTraceBitmap() {
-    if (TraceBitmap_)
-        PaintBox1->present(TraceBitmap_->image());
+    if (!TraceBitmap_)
+        return;
+    PaintBox1->present(TraceBitmap_->image());
+    // The panel shows what the chart shows: the curve in the bitmap.
+    Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
 }
 
 // ---- Reference systems ----
@@ -531,23 +586,28 @@ void TForm1::Button8Click() {
 
 void TForm1::Button5Click() {
     Panel4->setVisible(true);
+    updateAnalysisVisibility();
 }
 void TForm1::Button6Click() {
     Panel4->setVisible(false);
+    updateAnalysisVisibility();
 }
 
 void TForm1::Button7Click() {
     Panel4->setVisible(false);
+    updateAnalysisVisibility();
     platform::processMessages();
     presentTraceBitmap();
 }
 
 void TForm1::Button9Click() {
     Panel6->setVisible(true);
+    updateAnalysisVisibility();
 }
 
 void TForm1::Button11Click() {
     Panel6->setVisible(false);
+    updateAnalysisVisibility();
     platform::processMessages();
     presentTraceBitmap();
 }

@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace app {
+class AnalysisPanel;
+}
+
 namespace platform {
 class ImageBox;
 class PaintBox;
@@ -46,6 +50,7 @@ class TraceBitmap;
 //   Panel4          the information screen: Image2 its picture, Button7 "X",
 //                   Button6 "zum Programm", Shape2 the frame around it, Label14 the credit
 //   Panel6          the data screen: Image6 its picture, Button11 "X"
+//   Analysis        not in the original layout: the "Auswertung" panel right of it all
 class TForm1 : public QWidget, private orbit::DrawCurveEffects {
     Q_OBJECT
 public:
@@ -99,6 +104,9 @@ public:
     QPushButton *Button7 = nullptr, *Button6 = nullptr;
     platform::ImageBox* Image6 = nullptr;
     QPushButton* Button11 = nullptr;
+
+    // Beside the layout above: the "Auswertung" panel right of the controls.
+    app::AnalysisPanel* Analysis = nullptr;
 
     // Handlers.
     void FormCreate();
@@ -161,6 +169,8 @@ private:
 
     void createControls();
     void createInfoScreens();
+    void createAnalysisPanel();
+    void updateAnalysisVisibility();
     void attachHandlers();
     void setTabOrder();
     void redraw();

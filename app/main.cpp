@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("dunkle-begleiter"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dunkle Begleiter"));
     // Lets Wayland desktops tie the window to the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dunklebegleiter.DunkleBegleiter"));
+    QGuiApplication::setDesktopFileName(
+        QStringLiteral("io.github.dunklebegleiter.DunkleBegleiter"));
     assets::registerFonts();
     platform::StyleManager::TrySetStyle(QStringLiteral("Aqua Light Slate"));
 

@@ -29,6 +29,7 @@ OrbitSetup DrawCurve(const RedrawInput& input, DrawCurveEffects& effects) {
         RadialVelocity =
             TraceCurve(setup.Trace, *target.Canvas, TraceArithmetic::Fast, samples).RadialVelocity;
         if (target.Curve) {
+            target.Curve->Sliders = input.Sliders;
             target.Curve->Setup = setup;
             target.Curve->Traced = true;
         }

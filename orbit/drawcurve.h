@@ -24,6 +24,7 @@ struct RedrawInput {
 // (after nested redraws, after "Löschen") finds the samples of exactly that curve.
 struct TracedCurve {
     bool Traced = false; // false while the bitmap holds the bare chart
+    SliderPositions Sliders;
     OrbitSetup Setup;
     std::vector<TraceSample> Samples;
 

@@ -120,4 +120,23 @@ FitQuality EvaluateFit(const TraceInput& input, std::span<const TraceSample> sam
     return q;
 }
 
+ResidualScale ChooseResidualScale(std::span<const PointFit> fits) {
+    std::vector<double> sizes;
+    for (const PointFit& f : fits)
+        if (f.Inside)
+            sizes.push_back(std::fabs(f.ResidualKmS));
+    if (sizes.empty())
+        return {};
+    // The size below which nine tenths of the residuals lie.
+    const auto typical = sizes.begin() + static_cast<std::ptrdiff_t>((sizes.size() - 1) * 9 / 10);
+    std::nth_element(sizes.begin(), typical, sizes.end());
+    const double wanted = std::max(*typical * 1.25, 0.01);
+    // The smallest step of 1, 2 or 5 times a power of ten with two steps covering `wanted`.
+    double decade = std::pow(10.0, std::floor(std::log10(wanted / 2)));
+    for (;; decade *= 10)
+        for (const double mantissa : {1.0, 2.0, 5.0})
+            if (2 * mantissa * decade >= wanted)
+                return {2 * mantissa * decade, mantissa * decade};
+}
+
 } // namespace orbit

@@ -51,4 +51,16 @@ FitQuality EvaluateFit(const TraceInput& input, std::span<const TraceSample> sam
                        std::span<const FitPoint> points, double dotRadiusPx,
                        std::vector<PointFit>* perPoint = nullptr);
 
+// A symmetric velocity axis for the residuals: from -HalfRange to +HalfRange km/s, with
+// ticks every TickStep (1, 2 or 5 times a power of ten), so that HalfRange = 2 TickStep.
+struct ResidualScale {
+    double HalfRangeKmS = 2.0;
+    double TickStepKmS = 1.0;
+};
+
+// Wide enough that the typical residuals of the covered dots (all but the largest tenth)
+// are readable; the few beyond it (S2's dots at periastron) are shown at the edge rather
+// than squashing the rest.
+ResidualScale ChooseResidualScale(std::span<const PointFit> fits);
+
 } // namespace orbit

@@ -123,3 +123,44 @@ TEST(FitQuality, NoSamplesNoFigures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FitQuality, ResidualScaleFitsTheTypicalResidualsAndLetsOutliersGo) {
+    auto fitsOf = [](std::initializer_list<double> residuals) {
+        std::vector<orbit::PointFit> fits;
+        for (const double r : residuals)
+            fits.push_back({true, r, 0.0, true});
+        return fits;
+    };
+    struct Case {
+        const char* what;
+        std::vector<orbit::PointFit> fits;
+        double halfRange;
+        double tick;
+    };
+    std::vector<orbit::PointFit> s2Like = fitsOf({});
+    for (int i = 0; i < 42; ++i)
+        s2Like.push_back({true, (i % 2 ? 1 : -1) * 20.0 * (i % 7) / 6, 0.0, true});
+    s2Like.push_back({true, 793.0, 0.0, true});
+    s2Like.push_back({true, 784.0, 0.0, true});
+    const Case cases[] = {
+        {"small residuals", fitsOf({0.1, -0.2, 0.15, 0.05}), 0.2, 0.1},
+        {"a few km/s", fitsOf({2.0, -3.1, 1.0, 0.5, -2.9}), 4.0, 2.0},
+        {"exactly two steps", fitsOf({-8.0}), 10.0, 5.0},
+        {"S2: two periastron dots far out", s2Like, 40.0, 20.0},
+        {"no covered dots", {}, 2.0, 1.0},
+        {"a perfect curve", fitsOf({0.0, 0.0}), 0.01, 0.005},
+    };
+    for (const Case& c : cases) {
+        const orbit::ResidualScale s = orbit::ChooseResidualScale(c.fits);
+        EXPECT_DOUBLE_EQ(s.HalfRangeKmS, c.halfRange) << c.what;
+        EXPECT_DOUBLE_EQ(s.TickStepKmS, c.tick) << c.what;
+    }
+    // Dots the curve does not cover play no part.
+    std::vector<orbit::PointFit> withOutside = fitsOf({1.0});
+    withOutside.push_back({false, 500.0, 0.0, false});
+    EXPECT_DOUBLE_EQ(orbit::ChooseResidualScale(withOutside).HalfRangeKmS, 2.0);
+}
+
+} // namespace

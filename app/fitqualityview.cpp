@@ -1,0 +1,286 @@
+#include "app/fitqualityview.h"
+
+#include "assets/fonts.h"
+#include "orbit/numberformat.h"
+#include "systems/fitpoints.h"
+#include "systems/rvdata.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kTouchedBlue(0x44, 0x72, 0xC4); // the dots' own colour on the charts
+const QColor kMissedRed(0xC0, 0x30, 0x30);
+const QColor kErrorBarGrey(0x80, 0x80, 0x80);
+const QColor kGridGrey(0xDD, 0xDD, 0xDD);
+const QColor kFrameGrey(0x85, 0x93, 0xA1);
+const QColor kNoteAmber(0xFF, 0xD2, 0x7F);
+
+// The chart columns the residual plot spans: the chart's time axis.
+constexpr int kFirstColumn = 50;
+constexpr int kLastColumn = 940;
+// Room for the tick labels left of the plot.
+constexpr int kLabelWidth = 34;
+
+const QString kNone = QStringLiteral("–");
+
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, QRect geometry) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(name);
+    field->setReadOnly(true);
+    field->setGeometry(geometry);
+    field->setFont(assets::readoutFont(13));
+    field->setText(kNone);
+    return field;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint pos, const QFont& font,
+                  const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->move(pos);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+std::string FigureText(double value, const std::string& separator) {
+    return orbit::FormatDecimals(value, std::fabs(value) < 100 ? 2 : 1, separator);
+}
+
+// ---- ResidualPlot ----
+
+ResidualPlot::ResidualPlot(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ResidualPlot::setResiduals(std::vector<int> columns, std::vector<orbit::PointFit> fits,
+                                std::vector<double> errors, orbit::ResidualScale scale,
+                                std::string separator) {
+    separator_ = std::move(separator);
+    columns_ = std::move(columns);
+    fits_ = std::move(fits);
+    errors_ = std::move(errors);
+    scale_ = scale;
+    update();
+}
+
+void ResidualPlot::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kWhite);
+    const QRectF area(kLabelWidth, 6, width() - kLabelWidth - 6, height() - 12);
+    const double half = scale_.HalfRangeKmS;
+    auto yOf = [&](double kmS) { return area.center().y() - kmS / half * area.height() / 2; };
+    auto xOf = [&](int column) {
+        return area.left() + (column - kFirstColumn) * area.width() / (kLastColumn - kFirstColumn);
+    };
+
+    // Ticks at -2, -1, +1, +2 steps, the zero line over them.
+    p.setFont(assets::uiFont(10));
+    for (int k = -2; k <= 2; ++k) {
+        const double y = std::round(yOf(k * scale_.TickStepKmS)) + 0.5;
+        p.setPen(k == 0 ? QPen(Qt::black, 1) : QPen(kGridGrey, 1));
+        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        // The steps are 1, 2 or 5 times a power of ten: the shortest exact text will do.
+        QString label = QString::number(k * scale_.TickStepKmS, 'g', 3);
+        label.replace(QLatin1Char('.'), QString::fromStdString(separator_));
+        if (k > 0)
+            label.prepend(QLatin1Char('+'));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, y - 7, kLabelWidth - 4, 14), Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    p.setPen(QPen(kFrameGrey, 1));
+    p.drawRect(QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5));
+    p.setPen(Qt::darkGray);
+    p.drawText(QRectF(area.left() + 4, area.top(), area.width(), 14), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Residuen (km/s)"));
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(area.adjusted(-4, -6, 4, 6));
+    const double top = area.top();
+    const double bottom = area.bottom();
+    for (std::size_t i = 0; i < fits_.size(); ++i) {
+        const orbit::PointFit& f = fits_[i];
+        if (!f.Inside)
+            continue;
+        const double x = xOf(columns_[i]);
+        const QColor colour = f.Touched ? kTouchedBlue : kMissedRed;
+        // The error bar, cut at the plot's edges.
+        const double e = errors_[i];
+        const double yHi = std::clamp(yOf(f.ResidualKmS + e), top, bottom);
+        const double yLo = std::clamp(yOf(f.ResidualKmS - e), top, bottom);
+        p.setPen(QPen(kErrorBarGrey, 1));
+        if (yLo - yHi > 1)
+            p.drawLine(QPointF(x, yHi), QPointF(x, yLo));
+        const double y = yOf(f.ResidualKmS);
+        if (y < top || y > bottom) {
+            // Beyond the axis: an arrow at the edge, pointing the way the dot lies.
+            const double edge = y < top ? top : bottom;
+            const double dir = y < top ? -1 : 1;
+            QPainterPath arrow;
+            arrow.moveTo(x, edge + dir * 1);
+            arrow.lineTo(x - 4, edge - dir * 6);
+            arrow.lineTo(x + 4, edge - dir * 6);
+            arrow.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawPath(arrow);
+            continue;
+        }
+        if (f.Touched) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+        } else {
+            p.setPen(QPen(colour, 1.5));
+            p.setBrush(kWhite);
+        }
+        p.drawEllipse(QPointF(x, y), 3, 3);
+    }
+}
+
+// ---- FitQualityView ----
+
+FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FitQualityView"));
+    const QFont bold13 = assets::uiFont(13, true);
+    makeLabel(this, QStringLiteral("Wie gut passt die Kurve?"), {12, 2}, bold13, kWhite);
+    simulated_ = makeLabel(this, QStringLiteral("simulierte Punkte"), {0, 4},
+                           assets::uiFont(12, false, true), kNoteAmber);
+    simulated_->move(388 - simulated_->width(), 4);
+    simulated_->setToolTip(QStringLiteral(
+        "Die Punkte dieses Systems sind aus einer veröffentlichten Bahn berechnet, keine "
+        "Messwerte."));
+
+    struct Row {
+        const char* caption;
+        QLineEdit** field;
+    };
+    const Row rows[] = {{"Abweichung (RMS)", &rms_},
+                        {"Getroffene Punkte", &touched_},
+                        {"Chi-Quadrat pro Punkt", &chiSquare_}};
+    int y = 24;
+    for (const Row& row : rows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        *row.field = makeField(this, caption, {190, y, 198, 22});
+        QLabel* label = makeLabel(this, caption, {12, y + 3}, bold13, kWhite);
+        label->setBuddy(*row.field);
+        y += 26;
+    }
+    rms_->setAccessibleDescription(QStringLiteral(
+        "Wurzel aus dem mittleren Quadrat der Abweichungen der Punkte von der Kurve, in km/s"));
+    touched_->setAccessibleDescription(
+        QStringLiteral("Wie viele Punkte die gezeichnete Kurve trifft"));
+    chiSquare_->setAccessibleDescription(QStringLiteral(
+        "Summe der quadrierten Abweichungen, jeweils geteilt durch den Messfehler, pro Punkt"));
+
+    plot_ = new ResidualPlot(this);
+    plot_->setObjectName(QStringLiteral("ResidualPlot"));
+    plot_->setGeometry(12, 104, 376, 100);
+    plot_->setAccessibleName(QStringLiteral("Residuen"));
+
+    best_ = makeField(this, QStringLiteral("Bester Fit bisher"), {190, 210, 110, 22});
+    makeLabel(this, QStringLiteral("Bester Fit bisher"), {12, 213}, bold13, kWhite)
+        ->setBuddy(best_);
+    restore_ = new QPushButton(QStringLiteral("einstellen"), this);
+    restore_->setObjectName(QStringLiteral("RestoreBestFit"));
+    restore_->setAccessibleName(QStringLiteral("Besten Fit bisher einstellen"));
+    restore_->setGeometry(306, 210, 82, 22);
+    restore_->setFont(assets::uiFont(13, true));
+    restore_->setAutoDefault(false);
+    restore_->setEnabled(false);
+    connect(restore_, &QPushButton::clicked, this, [this] {
+        const Best& b = bestBySystem_[static_cast<std::size_t>(system_)];
+        // A copy: restoring redraws, and the redraws may find a new best.
+        const orbit::SliderPositions sliders = b.sliders;
+        if (b.reached && onRestore_)
+            onRestore_(sliders);
+    });
+    resize(400, 234);
+
+    for (int s = 0; s < systems::SystemCount; ++s) {
+        points_[static_cast<std::size_t>(s)] = systems::fitPoints(s);
+        radius_[static_cast<std::size_t>(s)] = systems::dotRadius(s);
+    }
+}
+
+void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
+                               const std::string& separator) {
+    system_ = system;
+    const auto index = static_cast<std::size_t>(system);
+    const std::vector<orbit::FitPoint>& points = points_[index];
+    simulated_->setVisible(!systems::systemDataMeasured(system));
+
+    // A curve traced on another chart than the one its dots belong to (the redraw that a
+    // switch's clamp runs on the old chart) has no figures here.
+    const orbit::ChartCalibration& own = systems::SystemAt(system).Calibration;
+    const orbit::ChartCalibration& traced = curve.Setup.Trace.Calibration;
+    const bool comparable = curve.Traced && traced.BaselineY == own.BaselineY &&
+                            traced.PixelsPerDay == own.PixelsPerDay &&
+                            traced.PixelsPerKmS == own.PixelsPerKmS;
+    std::vector<int> columns;
+    std::vector<double> errors;
+    for (const orbit::FitPoint& p : points) {
+        columns.push_back(p.Column);
+        errors.push_back(p.ErrKmS);
+    }
+    if (!comparable) {
+        quality_ = {};
+        quality_.Points = static_cast<int>(points.size());
+        rms_->setText(kNone);
+        touched_->setText(kNone);
+        chiSquare_->setText(kNone);
+        plot_->setResiduals(std::move(columns), {}, std::move(errors), {}, separator);
+        showBest(system, separator);
+        return;
+    }
+
+    quality_ = orbit::EvaluateFit(curve.Setup.Trace, curve.Samples, points, radius_[index], &fits_);
+    if (quality_.Inside == 0) {
+        rms_->setText(kNone);
+        chiSquare_->setText(kNone);
+    } else {
+        rms_->setText(fromStd(FigureText(quality_.RmsKmS, separator) + " km/s"));
+        chiSquare_->setText(fromStd(FigureText(quality_.ChiSquarePerPoint, separator)));
+    }
+    QString count = QStringLiteral("%1 von %2").arg(quality_.Touched).arg(quality_.Points);
+    if (const int outside = quality_.Points - quality_.Inside; outside > 0)
+        count += QStringLiteral(" (%1 außerhalb der Kurve)").arg(outside);
+    touched_->setText(count);
+    touched_->setCursorPosition(0);
+    plot_->setResiduals(std::move(columns), fits_, std::move(errors),
+                        orbit::ChooseResidualScale(fits_), separator);
+
+    // Only a curve that covers every dot can be the best: one that leaves dots out would
+    // win by ignoring them.
+    Best& best = bestBySystem_[index];
+    if (quality_.Inside == quality_.Points && quality_.Points > 0 &&
+        (!best.reached || quality_.RmsKmS < best.rmsKmS))
+        best = {true, quality_.RmsKmS, curve.Sliders};
+    showBest(system, separator);
+}
+
+void FitQualityView::showBest(int system, const std::string& separator) {
+    const Best& best = bestBySystem_[static_cast<std::size_t>(system)];
+    best_->setText(best.reached ? fromStd(FigureText(best.rmsKmS, separator) + " km/s") : kNone);
+    restore_->setEnabled(best.reached);
+}
+
+} // namespace app

@@ -1,0 +1,78 @@
+// The "Auswertung" panel's cost on top of a redraw: the fit figures from the samples the
+// trace keeps, and painting the panel's upper part.
+#include "app/fitqualityview.h"
+#include "orbit/fitquality.h"
+#include "orbit/linecanvas.h"
+#include "orbit/orbitsetup.h"
+#include "orbit/tracer.h"
+#include "systems/fitpoints.h"
+#include "systems/referencesystems.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 940;
+constexpr int kHeight = 470;
+// The slowest redraw the sliders allow, as in Redraw/Worst.
+constexpr orbit::SliderPositions kWorst{1, 999, 0, 4000, -800, 900};
+
+// Redraw/Worst with the samples kept and the figures computed from them, as the window
+// does it; the panel's painting is not in it.
+void BM_WorstWithFitQuality(benchmark::State& state) {
+    const systems::ReferenceSystem& s2 = systems::SystemAt(systems::Sagittarius);
+    const orbit::TraceInput input = orbit::SetUpOrbit(kWorst, s2.Constants, s2.Calibration).Trace;
+    std::vector<std::uint32_t> background(std::size_t{kWidth} * kHeight);
+    for (std::size_t i = 0; i < background.size(); ++i)
+        background[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    std::vector<std::uint32_t> trace(background.size());
+    orbit::LineCanvas canvas(orbit::PixelBuffer{trace.data(), kWidth, kHeight, kWidth});
+    canvas.setPenColor(0xff000000u);
+    const std::vector<orbit::FitPoint> points = systems::fitPoints(systems::Sagittarius);
+    const double radius = systems::dotRadius(systems::Sagittarius);
+    std::vector<orbit::TraceSample> samples;
+    std::vector<orbit::PointFit> fits;
+    orbit::FitQuality q;
+    for (auto _ : state) {
+        std::copy(background.begin(), background.end(), trace.begin());
+        orbit::TraceCurve(input, canvas, orbit::TraceArithmetic::Fast, &samples);
+        q = orbit::EvaluateFit(input, samples, points, radius, &fits);
+        benchmark::DoNotOptimize(q);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples"] = static_cast<double>(samples.size());
+    state.counters["sampleMB"] =
+        static_cast<double>(samples.capacity() * sizeof(orbit::TraceSample)) / (1 << 20);
+    state.counters["touched"] = q.Touched;
+}
+BENCHMARK(BM_WorstWithFitQuality)
+    ->Name("Redraw/WorstWithFitQuality")
+    ->Unit(benchmark::kMillisecond);
+
+// Painting the figures and the residual plot of the Gaia BH1 best fit.
+void BM_PaintFitQuality(benchmark::State& state) {
+    const systems::ReferenceSystem& bh1 = systems::SystemAt(systems::GaiaBH1);
+    orbit::TracedCurve curve;
+    curve.Setup = orbit::SetUpOrbit(bh1.Fit, bh1.Constants, bh1.Calibration);
+    std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+    orbit::LineCanvas canvas(orbit::PixelBuffer{pixels.data(), kWidth, kHeight, kWidth});
+    orbit::TraceCurve(curve.Setup.Trace, canvas, orbit::TraceArithmetic::Fast, &curve.Samples);
+    curve.Traced = true;
+    curve.Sliders = bh1.Fit;
+
+    app::FitQualityView view;
+    view.showCurve(systems::GaiaBH1, curve, ",");
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintFitQuality)->Name("Analysis/PaintFitQuality")->Unit(benchmark::kMillisecond);
+
+} // namespace
