@@ -1,5 +1,6 @@
 #include "platform/paintbox.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -7,7 +8,9 @@
 
 namespace platform {
 
-PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {}
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void PaintBox::present(const QImage& picture) {
     // A deep copy into the picture we already own: sharing would make the next trace
@@ -22,12 +25,39 @@ void PaintBox::present(const QImage& picture) {
         repaint();
 }
 
-void PaintBox::paintEvent(QPaintEvent* event) {
-    if (presented_.isNull())
+void PaintBox::setCursorColumn(std::optional<int> column) {
+    if (column == cursor_)
         return;
+    if (cursor_)
+        updateColumn(*cursor_);
+    cursor_ = column;
+    if (cursor_)
+        updateColumn(*cursor_);
+}
+
+void PaintBox::updateColumn(int column) {
+    update(QRect(column, 0, 1, height()));
+}
+
+void PaintBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawImage(0, 0, presented_);
+    if (!presented_.isNull())
+        p.drawImage(0, 0, presented_);
+    if (cursor_)
+        p.fillRect(QRect(*cursor_, 0, 1, height()), CursorColour);
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent* event) {
+    if (onHover_)
+        onHover_(static_cast<int>(event->position().x()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void PaintBox::leaveEvent(QEvent* event) {
+    if (onHover_)
+        onHover_(std::nullopt);
+    QWidget::leaveEvent(event);
 }
 
 } // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -9,6 +13,9 @@ namespace platform {
 // repaint (restoring the window, a screen hidden over it) shows that picture again instead
 // of dropping the curve. Until something is presented it paints nothing and the
 // background picture beneath shows through.
+//
+// On top of the presented picture it can draw a cursor: a thin vertical line in one column,
+// an overlay that never enters the picture itself. Moving it repaints that column only.
 class PaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -19,11 +26,26 @@ public:
     bool hasPresented() const { return !presented_.isNull(); }
     const QImage& presented() const { return presented_; }
 
+    void setCursorColumn(std::optional<int> column);
+    std::optional<int> cursorColumn() const { return cursor_; }
+    static inline const QColor CursorColour{0xE0, 0x70, 0x00};
+
+    // Where the mouse rests over the surface (its column), and when it leaves.
+    void setOnHover(std::function<void(std::optional<int> column)> handler) {
+        onHover_ = std::move(handler);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void updateColumn(int column);
+
     QImage presented_;
+    std::optional<int> cursor_;
+    std::function<void(std::optional<int>)> onHover_;
 };
 
 } // namespace platform
