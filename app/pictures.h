@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/screenpictures.h"
+
 #include <QImage>
 
 #include <array>
@@ -10,6 +12,9 @@ namespace app {
 std::array<QImage, 6> chartPictures();
 QImage informationPicture();
 QImage dataPicture();
+
+// Which systems' tables hold measured values, as the data screen needs to know.
+assets::MeasuredData measuredData();
 
 // Whether the information screen covers the window when it is first shown.
 inline constexpr bool InformationScreenAtStart = true;
