@@ -745,6 +745,8 @@ std::vector<TextBlock> dataBlocks(const MeasuredData& measured) {
                           QStringLiteral("A&amp;A 686, L2"),
                           QStringLiteral("Daten: https://doi.org/10.5281/zenodo.10977501")));
 
+    // The title and its rule span only the left column, so the right one starts level with the
+    // title: with measured data for four systems the notes need that room.
     TextBlock right;
     right.allowed = QRect(518, 24, 454, 589);
     right.pixelSize = kDataBodyPx;
