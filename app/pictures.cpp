@@ -2,8 +2,16 @@
 
 #include "assets/screenpictures.h"
 #include "systems/charts.h"
+#include "systems/referencesystems.h"
+#include "systems/rvdata.h"
+
+#include <cstddef>
+#include <tuple>
 
 namespace app {
+
+static_assert(std::tuple_size_v<assets::MeasuredData> == systems::SystemCount,
+              "one flag per reference system");
 
 std::array<QImage, systems::SystemCount> chartPictures() {
     return systems::composeAllCharts();
@@ -12,7 +20,14 @@ QImage informationPicture() {
     return assets::composeInformationPicture();
 }
 QImage dataPicture() {
-    return assets::composeDataPicture();
+    return assets::composeDataPicture(measuredData());
+}
+
+assets::MeasuredData measuredData() {
+    assets::MeasuredData measured{};
+    for (std::size_t i = 0; i < measured.size(); ++i)
+        measured[i] = systems::systemDataMeasured(static_cast<int>(i));
+    return measured;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/screenpictures.h"
 #include "systems/referencesystems.h"
 
 #include <QImage>
@@ -12,6 +13,9 @@ namespace app {
 std::array<QImage, systems::SystemCount> chartPictures();
 QImage informationPicture();
 QImage dataPicture();
+
+// Which systems' tables hold measured values, as the data screen needs to know.
+assets::MeasuredData measuredData();
 
 // Whether the information screen covers the window when it is first shown.
 inline constexpr bool InformationScreenAtStart = true;

@@ -6,7 +6,15 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+
 namespace assets {
+
+// For each system, in radio-button order (Gaia BH1, Gaia NS1, Gaia BH2, Gaia BH3, S2,
+// J1655-40): whether its chart shows measured values rather than points simulated from a
+// published orbit. The data screen words its notes after these flags, which the caller takes
+// from the compiled tables, so that the screen cannot claim more than the data hold.
+using MeasuredData = std::array<bool, 6>;
 
 // The two pictures of the information and data screens. They are composed when the program
 // starts rather than stored as bitmaps, so their German text stays editable in the source.
@@ -16,7 +24,7 @@ namespace assets {
 // 1028 x 686, RGB32: title, two columns of text and the model's three formulas.
 QImage composeInformationPicture();
 // 987 x 620, RGB32: the publications behind the chart data and the systems' distances.
-QImage composeDataPicture();
+QImage composeDataPicture(const MeasuredData& measured);
 
 // One laid-out block of text: where it may go, where its lines actually went, and what it says.
 struct PlacedText {
@@ -33,6 +41,6 @@ struct ComposedPicture {
 // The same pictures together with their text layout, so that a caller can check that every
 // block stayed inside the area meant for it.
 ComposedPicture composeInformationPictureWithLayout();
-ComposedPicture composeDataPictureWithLayout();
+ComposedPicture composeDataPictureWithLayout(const MeasuredData& measured);
 
 } // namespace assets

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs the project into a temporary root and checks
 # that the desktop entry, the icons and the AppStream metainfo land where the
-# application id says, that they validate, and that the package carries the same files.
+# application id says, that they validate, that the licences and notices are there,
+# that the package carries the same files, and that lintian finds no error in it.
 # Usage: scripts/package-check.sh [build-dir]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh dpkg-dev file desktop-file-utils appstream
+scripts/deps.sh dpkg-dev file desktop-file-utils appstream lintian
 
 build=${1:-build}
 if [[ ! -f $build/CMakeCache.txt ]]; then
@@ -31,6 +32,11 @@ expected=(
     usr/share/icons/hicolor/48x48/apps/$id.png
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/metainfo/$id.metainfo.xml
+    usr/share/doc/dunkle-begleiter/CHANGELOG
+    usr/share/doc/dunkle-begleiter/LICENSE
+    usr/share/doc/dunkle-begleiter/LICENSE-ESA-PL-Permissive-2.4.txt
+    usr/share/doc/dunkle-begleiter/changelog.gz
+    usr/share/doc/dunkle-begleiter/copyright
 )
 printf '%s\n' "${expected[@]}" | sort >"$tmp/expected"
 
@@ -57,6 +63,32 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
 grep -q "<binary>dunkle-begleiter</binary>" "$metainfo" || fail "the metainfo does not provide the binary"
+grep -q "<project_license>GPL-2.0-or-later</project_license>" "$metainfo" ||
+    fail "the metainfo does not give the project's licence"
+
+echo "== licences and notices"
+doc=$root/usr/share/doc/dunkle-begleiter
+grep -q 'either version 2 of the License, or' "$doc/LICENSE" &&
+    grep -q 'GNU GENERAL PUBLIC LICENSE' "$doc/LICENSE" || fail "LICENSE is not the GPL, version 2 or later"
+cmp -s "$doc/LICENSE-ESA-PL-Permissive-2.4.txt" systems/rvdata/LICENSE-ESA-PL-Permissive-2.4.txt ||
+    fail "the installed ESA-PL text differs from the one beside the data"
+grep -q 'gaia_bh3.csv' "$doc/CHANGELOG" && grep -q 'European Space Agency' "$doc/CHANGELOG" ||
+    fail "CHANGELOG does not record the change to the Gaia BH3 table"
+copyright=$doc/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in Debian's machine-readable format"
+# Every licence a Files paragraph names has a paragraph of its own with the text.
+while read -r name; do
+    grep -qx "License: $name" <(awk '/^License: /{ l = $0; next } /^ / && l { print l } { l = "" }' "$copyright") ||
+        fail "copyright: no text for the licence '$name'"
+done < <(sed -n 's/^License: //p' "$copyright" | sed 's/ and /\n/g' | sort -u)
+for part in '^Files: \*$' 'LiberationSans-Regular.ttf' 'LiberationSansNarrow-Regular.ttf' \
+    'gaia_bh3.csv' 's2.csv' 'gaia_bh1.csv' 'gaia_ns1.csv'; do
+    grep -q "$part" "$copyright" || fail "copyright names no part '$part'"
+done
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
+[[ $(zcat "$doc/changelog.gz" | head -n1) == "dunkle-begleiter ($(sed -n 's/^project(DunkleBegleiter VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)) "* ]] ||
+    fail "the changelog's top entry is not the project's version"
 
 echo "== desktop-file-validate"
 # Hints pass (the three categories hold two main ones, Education and Science);
@@ -86,6 +118,15 @@ else
     [[ $(dpkg-deb -f "$deb" Section) == science ]] || fail "package section"
     # dpkg-shlibdeps found the libraries the program links, Qt among them.
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks libqt6widgets6"
+
+    echo "== lintian"
+    # Errors fail the check. The warnings and notes it prints are known; the README says
+    # why each of them stays.
+    status=0
+    lintian --fail-on error --display-info --pedantic "$deb" >"$tmp/lintian" 2>&1 || status=$?
+    grep -v '^running with root privileges' "$tmp/lintian" || true
+    ((status == 0)) || fail "lintian: exit status $status"
+    if grep -q '^E: ' "$tmp/lintian"; then fail "lintian reports errors"; fi
 fi
 
 if ((failures)); then

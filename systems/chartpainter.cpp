@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -163,11 +164,16 @@ void drawPoints(QPainter& p, const ChartDescription& chart) {
         // under the marker would only add noise. Simulated dots have no uncertainty of
         // their own to show.
         if (point.measured && point.errKmS * chart.scale.pixelsPerKmS > radius) {
-            const double days = chartDays(chart.timeUnit, point.t);
-            const int top = chart.scale.pixel(days, point.rvKmS + point.errKmS).row;
-            const int bottom = chart.scale.pixel(days, point.rvKmS - point.errKmS).row;
-            p.fillRect(QRect(px.column, top, 1, bottom - top + 1).intersected(chart.plot),
-                       style.colour);
+            // The ends are cut to the plot before they become whole rows: an uncertainty far
+            // beyond the chart's range would not even fit an int. The plot's edges are whole
+            // rows, so cutting first rounds to the same pixels as rounding first.
+            const double top = std::max(chart.scale.row(point.rvKmS + point.errKmS),
+                                        static_cast<double>(chart.plot.top()));
+            const double bottom = std::min(chart.scale.row(point.rvKmS - point.errKmS),
+                                           static_cast<double>(chart.plot.bottom()));
+            const int topRow = static_cast<int>(std::nearbyint(top));
+            const int bottomRow = static_cast<int>(std::nearbyint(bottom));
+            p.fillRect(QRect(px.column, topRow, 1, bottomRow - topRow + 1), style.colour);
         }
         if (style.shape == MarkerShape::Disc) {
             discs.addEllipse(QPointF(px.column + 0.5, px.row + 0.5), radius, radius);

@@ -2,9 +2,10 @@
 
 #include "systems/chartpainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
+#include <initializer_list>
 #include <utility>
 
 namespace systems {
@@ -89,10 +90,10 @@ void addVelocityLabels(std::vector<ChartText>& texts, const std::vector<int>& ro
 
 void addTimeLabels(std::vector<ChartText>& texts, const std::vector<int>& columns, int first,
                    int step, int pixelSize, const QColor& colour, int inkTopRow,
-                   std::optional<int> omitted = std::nullopt) {
+                   std::initializer_list<int> omitted = {}) {
     int value = first;
     for (const int c : columns) {
-        if (value != omitted)
+        if (std::find(omitted.begin(), omitted.end(), value) == omitted.end())
             texts.push_back(text(QString::number(value), pixelSize, colour,
                                  QPointF(c + 0.5, inkTopRow), Qt::AlignHCenter | Qt::AlignTop));
         value += step;
@@ -158,8 +159,9 @@ ChartDescription gaiaNS1() {
                {Qt::Horizontal, 237, -1, 5, 1, Black, tCols}};
     c.texts.push_back(title(TitleLead, "Gaia NS1", 17, false, Black, 470, 13));
     addVelocityLabels(c.texts, vRows, 30, -10, 13, QColor(0x33, 0x33, 0x33));
-    // The label of 350 days is left out: the dots of the first weeks sit just there.
-    addTimeLabels(c.texts, tCols, 0, 50, 13, Black, 242, 350);
+    // The labels of 350 and 750 days are left out: measured dots sit on them, the first one
+    // with its error bar.
+    addTimeLabels(c.texts, tCols, 0, 50, 13, Black, 242, {350, 750});
     c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, Black, 58, 36));
     c.texts.push_back(
         text("Zeit / Tage", 13, Black, QPointF(918, 229), Qt::AlignRight | Qt::AlignBottom));

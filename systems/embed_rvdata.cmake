@@ -35,6 +35,7 @@ foreach(table IN LISTS tables)
 
   string(APPEND out "inline constexpr DataPoint ${table}[] = {\n")
   set(row 1)
+  unset(previous_t)
   foreach(line IN LISTS lines)
     math(EXPR row "${row} + 1")
     # An empty last field is kept as an empty list element.
@@ -59,6 +60,12 @@ foreach(table IN LISTS tables)
       endif()
       string(APPEND literals "${value}, ")
     endforeach()
+    # The rows are in the order of time, as the tables' description promises; a row out of
+    # place is a sign of a broken edit. LESS compares the values as real numbers.
+    if(DEFINED previous_t AND t LESS previous_t)
+      message(FATAL_ERROR "${csv}:${row}: t ${t} comes before the previous row's ${previous_t}")
+    endif()
+    set(previous_t "${t}")
     if(kind STREQUAL "measured")
       set(measured true)
     elseif(kind STREQUAL "simulated")

@@ -1,9 +1,13 @@
+#include "../support/data_screen_wording.h"
 #include "app/form1.h"
+#include "app/pictures.h"
 #include "chart_area.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
+#include "systems/referencesystems.h"
+#include "systems/rvdata.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -117,6 +121,27 @@ TEST(Screens, ClicksOnAVisibleScreenReachOnlyItsOwnButtons) {
                 << w->objectName().toStdString() << " under " << screen->objectName().toStdString();
         }
     }
+}
+
+// The data screen the window shows says of every system what that system's table holds:
+// measured values for Gaia BH1, Gaia NS1, Gaia BH3 and S2, simulated ones for the others.
+TEST(Screens, DataScreenWordsEverySystemAsItsTableHolds) {
+    using namespace data_screen_wording;
+    auto form = startProgram();
+    const assets::ComposedPicture picture =
+        assets::composeDataPictureWithLayout(app::measuredData());
+    EXPECT_EQ(form->Image6->picture().convertToFormat(QImage::Format_RGB32), picture.image)
+        << "the window shows the picture whose text is checked here";
+    const QString text = allText(picture);
+    for (int i = 0; i < systems::SystemCount; ++i) {
+        const Wording expected =
+            systems::systemDataMeasured(i) ? Wording::Measured : Wording::Simulated;
+        EXPECT_STREQ(name(entryWording(text, static_cast<std::size_t>(i))), name(expected))
+            << "system " << i;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Echte Messwerte zeigen die Diagramme von Gaia BH1, Gaia NS1, Gaia BH3 und S2. Bei Gaia "
+        "BH2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet")));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../support/data_screen_wording.h"
 #include "assets/screenpictures.h"
 
 #include <QColor>
@@ -5,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
+
+using namespace data_screen_wording;
+
+// Gaia BH1, Gaia NS1, Gaia BH3 and S2 measured, Gaia BH2 and J1655-40 simulated: what the
+// program's tables hold (the window's tests check that against the tables themselves).
+constexpr assets::MeasuredData kShippedKinds{true, true, false, true, true, false};
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRuleDark = qRgb(0xA0, 0xA0, 0xA0);
@@ -68,7 +76,7 @@ class ScreenPictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         info_ = new assets::ComposedPicture(assets::composeInformationPictureWithLayout());
-        data_ = new assets::ComposedPicture(assets::composeDataPictureWithLayout());
+        data_ = new assets::ComposedPicture(assets::composeDataPictureWithLayout(kShippedKinds));
     }
     static void TearDownTestSuite() {
         delete info_;
@@ -86,7 +94,7 @@ TEST_F(ScreenPictures, HaveTheirSizesAndARgbFormat) {
     const QImage info = assets::composeInformationPicture();
     EXPECT_EQ(info.size(), QSize(1028, 686));
     EXPECT_EQ(info.format(), QImage::Format_RGB32);
-    const QImage data = assets::composeDataPicture();
+    const QImage data = assets::composeDataPicture(kShippedKinds);
     EXPECT_EQ(data.size(), QSize(987, 620));
     EXPECT_EQ(data.format(), QImage::Format_RGB32);
     // The plain functions give the same pixels as the ones that report the layout.
@@ -141,29 +149,29 @@ TEST_F(ScreenPictures, DataTextStaysInItsColumns) {
     EXPECT_TRUE(isBlank(img, QRect(0, 615, 987, 5)));
 }
 
-QString allText(const assets::ComposedPicture& picture) {
-    QString text;
-    for (const assets::PlacedText& t : picture.texts)
-        text += t.plainText + QLatin1Char('\n');
-    return text;
-}
-
 TEST_F(ScreenPictures, InformationTitle) {
     EXPECT_TRUE(allText(info()).contains(
         QStringLiteral("Kurvenanpassung: Radialgeschwindigkeiten von GAIA BH1, BH2, BH3, NS1 und "
                        "Sagittarius S-02")));
 }
 
-// Four of the six charts show computed points; the data screen must say which, in the words the
+// The data screen must say which charts are measured and which simulated, in the words the
 // data were delivered with.
 TEST_F(ScreenPictures, DataScreenSaysWhichChartsAreMeasuredAndWhichSimulated) {
     const QString text = allText(data());
     const auto has = [&](const QString& s) { EXPECT_TRUE(text.contains(s)) << s.toStdString(); };
-    has(QStringLiteral("Echte Messwerte zeigen nur die Diagramme von Gaia BH3 und S2."));
     has(QStringLiteral(
-        "GAIA BH1:\nDie Punkte sind keine Messwerte. Sie wurden aus einer Bahnlösung berechnet, "
-        "die zu den veröffentlichten Messungen passt (Nagarajan u. a. 2024), und mit zufälligen "
-        "Abweichungen in der Größe typischer Messfehler versehen (simulierte Daten)."));
+        "Echte Messwerte zeigen die Diagramme von Gaia BH1, Gaia NS1, Gaia BH3 und S2. Bei Gaia "
+        "BH2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet und mit "
+        "simulierter Messstreuung versehen."));
+    has(QStringLiteral(
+        "GAIA BH1:\nDie Punkte sind echte Messwerte mehrerer Teleskope aus den Jahren 2017 bis "
+        "2022 (El-Badry u. a. 2023); die Geschwindigkeit des ganzen Systems (47,2 km/s) ist "
+        "abgezogen. Die Messzeitpunkte wurden um ganze Umlaufperioden verschoben (gefaltet), so "
+        "dass alle Punkte in das Zeitfenster von 500 Tagen passen: Die meisten stammen aus einem "
+        "einzigen Umlauf im Jahr 2022 und sind auf die drei Umläufe im Bild verteilt. Der "
+        "optimale Fit folgt der Bahnlösung von Nagarajan u. a. (2024) aus 115 Messwerten; er "
+        "läuft nahe an diesen 41 Punkten vorbei, aber nicht durch jeden."));
     has(QStringLiteral(
         "GAIA BH2\nDie Punkte sind keine Messwerte. Sie wurden aus der veröffentlichten "
         "Bahnlösung (El-Badry u. a. 2023) berechnet und mit zufälligen Abweichungen in der Größe "
@@ -173,9 +181,9 @@ TEST_F(ScreenPictures, DataScreenSaysWhichChartsAreMeasuredAndWhichSimulated) {
         "2019 (Gaia Collaboration, Panuzzo u. a. 2024); die Geschwindigkeit des ganzen Systems "
         "(−357,2 km/s) ist abgezogen."));
     has(QStringLiteral(
-        "GAIA NS1\nDie Punkte sind keine Messwerte. Sie wurden aus den veröffentlichten "
-        "Bahndaten (El-Badry u. a. 2024) berechnet; der Periastronwinkel und der zeitliche "
-        "Nullpunkt stammen aus dem optimalen Fit dieses Programms (simulierte Daten)."));
+        "GAIA NS1\nDie Punkte sind echte Messwerte mehrerer Teleskope aus den Jahren 2022 bis "
+        "2024 (El-Badry u. a. 2024); die Geschwindigkeit des ganzen Systems (133,5 km/s) ist "
+        "abgezogen."));
     has(QStringLiteral("SAGITTARIUS Stern S2\nDie Punkte sind echte Messwerte der Teleskope VLT "
                        "und Keck aus den Jahren 2000 bis 2016 (Gillessen u. a. 2017)."));
     has(QStringLiteral(
@@ -186,11 +194,73 @@ TEST_F(ScreenPictures, DataScreenSaysWhichChartsAreMeasuredAndWhichSimulated) {
         "Umlaufperiode später noch einmal eingetragen (simulierte Daten)."));
 }
 
+// The wording comes from the flags the caller passes, not from text written for one state of
+// the data: a flag turned over turns the overview and that system's note with it.
+TEST(DataScreenWording, FollowsTheMeasuredFlags) {
+    struct Case {
+        assets::MeasuredData measured;
+        const char* overview;
+    };
+    const std::vector<Case> cases{
+        {kShippedKinds,
+         "Echte Messwerte zeigen die Diagramme von Gaia BH1, Gaia NS1, Gaia BH3 und S2. Bei "
+         "Gaia BH2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet"},
+        {{true, true, true, true, true, false},
+         "Echte Messwerte zeigen die Diagramme von Gaia BH1, Gaia NS1, Gaia BH2, Gaia BH3 und "
+         "S2. Bei J1655-40 sind die Punkte aus der veröffentlichten Bahn berechnet"},
+        {{false, true, false, true, true, false},
+         "Echte Messwerte zeigen die Diagramme von Gaia NS1, Gaia BH3 und S2. Bei Gaia BH1, "
+         "Gaia BH2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet"},
+        {{false, false, false, false, true, false},
+         "Echte Messwerte zeigt nur das Diagramm von S2. Bei Gaia BH1, Gaia NS1, Gaia BH2, Gaia "
+         "BH3 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet"},
+        {{true, true, true, true, true, true}, "Echte Messwerte zeigen alle sechs Diagramme."},
+        {{false, false, false, false, false, false},
+         "Keines der Diagramme zeigt echte Messwerte. Bei Gaia BH1, Gaia NS1, Gaia BH2, Gaia "
+         "BH3, S2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overview);
+        const assets::ComposedPicture picture = assets::composeDataPictureWithLayout(c.measured);
+        expectAllTextInside(picture);
+        const QString text = allText(picture);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.overview)));
+        int simulated = 0;
+        for (std::size_t i = 0; i < c.measured.size(); ++i) {
+            const Wording expected = c.measured[i] ? Wording::Measured : Wording::Simulated;
+            EXPECT_STREQ(name(entryWording(text, i)), name(expected)) << "system " << i;
+            simulated += c.measured[i] ? 0 : 1;
+        }
+        EXPECT_EQ(text.count(QStringLiteral("(simulierte Daten)")), simulated);
+        EXPECT_EQ(text.contains(QStringLiteral(" sind die Punkte aus ")), simulated > 0);
+    }
+}
+
+// The publications behind the measured tables, and the notices their licences ask for.
+TEST_F(ScreenPictures, DataScreenCitesAndCreditsTheMeasuredTables) {
+    const QString text = allText(data());
+    for (const char* s :
+         {"El-Badry u. a. (2023): „A Sun-like star orbiting a black hole“, MNRAS 518, 1057\n"
+          "(https://arxiv.org/abs/2209.06833)",
+          "El-Badry u. a. (2024): „A 1.9 solar-mass neutron star candidate in a 2-year orbit“, The "
+          "Open Journal of Astrophysics\n(https://arxiv.org/abs/2402.06722",
+          "Nagarajan u. a. (2024): „ESPRESSO observations of Gaia BH1: high-precision orbital "
+          "constraints and no evidence for an inner binary“, PASP 136, 014202\n"
+          "(https://arxiv.org/abs/2312.05313)",
+          "Messwerte Gaia BH1 und NS1: © 2025 Ryan J. Foley, BSD-3-Clause-Lizenz.",
+          "Gaia BH3: © European Space Agency 2024, ESA Public License Permissive (Type 3) v2.4.",
+          "S2: © 2018 Philipp Plewa, MIT-Lizenz."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
 TEST_F(ScreenPictures, DataScreenLinksAndDistances) {
     const QString text = allText(data());
     for (const char* s :
-         {"(https://arxiv.org/abs/2312.05313)", "(https://arxiv.org/abs/2302.07880)",
-          "(Daten: https://doi.org/10.5281/zenodo.10977501)", "(https://arxiv.org/abs/2402.06722)",
+         {"(https://arxiv.org/abs/2209.06833)\n(Daten: "
+          "https://github.com/astrofoley/dark-hunter_rv)",
+          "(https://arxiv.org/abs/2312.05313)", "(https://arxiv.org/abs/2302.07880)",
+          "(Daten: https://doi.org/10.5281/zenodo.10977501)",
+          "(https://arxiv.org/abs/2402.06722; Daten: wie bei Gaia BH1)",
           "(https://arxiv.org/abs/astro-ph/9610211)", "(https://arxiv.org/abs/astro-ph/9901334)",
           "Entfernungen der Doppelsternsysteme von der Erde:\nBH1: 1560 Lichtjahre\n"
           "BH2: 3780 Lichtjahre\nBH3: 1920 Lichtjahre\nNS1:  2650 Lichtjahre\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -123,6 +124,23 @@ TEST(ChartPainter, OnlyMeasuredUncertaintiesLargerThanTheDiscGetErrorBars) {
             EXPECT_EQ(rgb(image, 150, 96), White);
             EXPECT_EQ(rgb(image, 150, 104), White);
         }
+    }
+}
+
+TEST(ChartPainter, ErrorBarsFarBeyondThePlotAreCutAtItsEdges) {
+    // Plot rows 20..180; one km/s is one pixel. The uncertainties reach past the plot by a
+    // few pixels, by more than an int can count, and without end.
+    for (const double err : {150.0, 1e12, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(err);
+        ChartDescription c = emptyChart();
+        const std::array points{DataPoint{100.0, 0.0, err, true}};
+        c.points = points;
+        const QImage image = systems::paintChart(c);
+        EXPECT_EQ(inkCount(image, 150, 0, 0, 1, 200), 161) << "rows 20 to 180, nothing beyond";
+        EXPECT_EQ(rgb(image, 150, 20), rgb(Blue));
+        EXPECT_EQ(rgb(image, 150, 180), rgb(Blue));
+        EXPECT_EQ(rgb(image, 150, 19), White);
+        EXPECT_EQ(rgb(image, 150, 181), White);
     }
 }
 

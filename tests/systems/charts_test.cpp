@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -122,6 +123,36 @@ TEST(Charts, EveryDotSitsOnItsCalibratedPixel) {
             EXPECT_EQ(tracerColumn(s, p.t), x) << "t " << p.t;
             EXPECT_EQ(tracerRow(s, p.rvKmS), y) << "rv " << p.rvKmS;
         }
+    }
+}
+
+// A measured dot whose uncertainty reaches beyond the dot carries a one-pixel bar over the
+// whole uncertainty, cut at the plot's edge.
+TEST(Charts, MeasuredDotsCarryTheirErrorBars) {
+    struct Case {
+        int system;
+        int bars; // dots whose uncertainty outgrows them, counted from the tables
+    };
+    const std::array cases{Case{GaiaBH1, 11}, Case{GaiaNS1, 2}, Case{GaiaBH3, 3},
+                           Case{Sagittarius, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        const ChartDescription d = describeChart(c.system);
+        const double radius = d.pointStyle.size / 2.0;
+        int bars = 0;
+        for (const DataPoint& p : dataPoints(c.system)) {
+            if (!p.measured || p.errKmS * calibration(c.system).PixelsPerKmS <= radius)
+                continue;
+            ++bars;
+            const int x = calibratedColumn(c.system, p.t);
+            const int top = std::max(calibratedRow(c.system, p.rvKmS + p.errKmS), d.plot.top());
+            const int bottom =
+                std::min(calibratedRow(c.system, p.rvKmS - p.errKmS), d.plot.bottom());
+            for (int y = top; y <= bottom; ++y)
+                EXPECT_EQ(rgb(chart(c.system), x, y), MarkerBlue)
+                    << "t " << p.t << ", rv " << p.rvKmS << " +- " << p.errKmS << ", row " << y;
+        }
+        EXPECT_EQ(bars, c.bars);
     }
 }
 
@@ -274,7 +305,7 @@ const std::vector<TickCase> Ticks{
      1,
      240,
      256,
-     {350}},
+     {350, 750}},
     {"BH2 velocity",
      GaiaBH2,
      Qt::Vertical,

@@ -1,6 +1,5 @@
 // The fit quality of each system's stored best fit, against the figures the data's own
-// generator reports for it (systems/rvdata/README.md), and the pieces of the definition
-// on a fixture small enough to check by hand.
+// generator, systems/rvdata/make_rvdata.py, prints for it (rounded in its README).
 #include "orbit/fitquality.h"
 #include "orbit/orbitsetup.h"
 #include "systems/fitpoints.h"
@@ -41,8 +40,8 @@ struct GeneratorFigures {
 
 // clang-format off
 constexpr GeneratorFigures kBestFits[] = {
-    {systems::GaiaBH1,     0.16,  0.01, 125},
-    {systems::GaiaNS1,     0.11,  0.01, 47},
+    {systems::GaiaBH1,     2.927,   0.01, 35},
+    {systems::GaiaNS1,     0.238,   0.01, 59},
     {systems::GaiaBH2,     0.082,   0.01, 37},
     {systems::GaiaBH3,     1.503,   0.01, 15},
     {systems::Sagittarius, 169.968, 1.70, 44},
