@@ -1,7 +1,10 @@
 #include "app/analysispanel.h"
 
 #include "app/fitqualityview.h"
+#include "app/massinclinationview.h"
+#include "app/orbitview.h"
 #include "assets/fonts.h"
+#include "systems/referencesystems.h"
 
 #include <QLabel>
 
@@ -24,11 +27,25 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QFrame(parent) {
 
     fitQuality_ = new FitQualityView(this);
     fitQuality_->move(0, 30);
+    massInclination_ = new MassInclinationView(this);
+    massInclination_->move(0, 268);
+
+    auto* orbitTitle = new QLabel(QStringLiteral("Bahn des sichtbaren Sterns"), this);
+    orbitTitle->setFont(assets::uiFont(13, true));
+    orbitTitle->setPalette(p);
+    orbitTitle->move(12, 508);
+    orbitTitle->adjustSize();
+    orbitView_ = new OrbitView(this);
+    orbitView_->setObjectName(QStringLiteral("OrbitView"));
+    orbitView_->setAccessibleName(QStringLiteral("Bahn des sichtbaren Sterns"));
+    orbitView_->setGeometry(12, 526, 376, 168);
 }
 
 void AnalysisPanel::showCurve(int system, const orbit::TracedCurve& curve,
                               const std::string& separator) {
     fitQuality_->showCurve(system, curve, separator);
+    massInclination_->showCurve(systems::SystemAt(system).Constants, curve, separator);
+    orbitView_->showCurve(curve, separator);
 }
 
 } // namespace app

@@ -9,6 +9,8 @@
 namespace app {
 
 class FitQualityView;
+class MassInclinationView;
+class OrbitView;
 
 // "Auswertung": the panel right of the window's controls that follows every redraw with
 // what the curve in the trace bitmap says about the chosen system.
@@ -24,9 +26,13 @@ public:
     void showCurve(int system, const orbit::TracedCurve& curve, const std::string& separator);
 
     FitQualityView* fitQuality() const { return fitQuality_; }
+    MassInclinationView* massInclination() const { return massInclination_; }
+    OrbitView* orbitView() const { return orbitView_; }
 
 private:
     FitQualityView* fitQuality_ = nullptr;
+    MassInclinationView* massInclination_ = nullptr;
+    OrbitView* orbitView_ = nullptr;
 };
 
 } // namespace app

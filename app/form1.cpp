@@ -2,6 +2,8 @@
 
 #include "app/analysispanel.h"
 #include "app/fitqualityview.h"
+#include "app/massinclinationview.h"
+#include "app/orbitview.h"
 #include "app/pictures.h"
 #include "assets/fonts.h"
 #include "platform/application.h"
@@ -293,6 +295,27 @@ void TForm1::createAnalysisPanel() {
             scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
                 orbit::PositionOf(sliders, bar));
     });
+    // Along the mass-inclination curve: the inclination first, then the mass that keeps the
+    // curve; each change draws as usual.
+    Analysis->massInclination()->setOnSetSliders(
+        [this](std::int32_t inclination, std::int32_t mass) {
+            ScrollBar6->setPosition(inclination);
+            ScrollBar4->setPosition(mass);
+        });
+    // The time under the mouse: a line over the chart and the star in the orbit view. The
+    // trace bitmap stays as it is and nothing is traced.
+    PaintBox1->setOnHover([this](std::optional<int> column) { showChartTime(column); });
+}
+
+void TForm1::showChartTime(std::optional<int> column) {
+    PaintBox1->setCursorColumn(column);
+    if (!column || !TracedCurve_.Traced) {
+        Analysis->orbitView()->showTime(std::nullopt);
+        return;
+    }
+    const orbit::TraceInput& in = TracedCurve_.Setup.Trace;
+    const double curveColumns = *column - orbit::LeftMarginPx - in.TimeOffsetPx;
+    Analysis->orbitView()->showTime(curveColumns / in.Calibration.PixelsPerDay * 86400.0);
 }
 
 void TForm1::updateAnalysisVisibility() {
@@ -335,7 +358,10 @@ void TForm1::setTabOrder() {
                         Analysis->fitQuality()->touchedField(),
                         Analysis->fitQuality()->chiSquareField(),
                         Analysis->fitQuality()->bestField(),
-                        Analysis->fitQuality()->restoreButton()};
+                        Analysis->fitQuality()->restoreButton(),
+                        Analysis->massInclination()->diagram(),
+                        Analysis->massInclination()->massFunctionField(),
+                        Analysis->massInclination()->minimumMassField()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

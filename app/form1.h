@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -170,6 +171,7 @@ private:
     void createControls();
     void createInfoScreens();
     void createAnalysisPanel();
+    void showChartTime(std::optional<int> column);
     void updateAnalysisVisibility();
     void attachHandlers();
     void setTabOrder();

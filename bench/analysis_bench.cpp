@@ -1,14 +1,23 @@
 // The "Auswertung" panel's cost on top of a redraw: the fit figures from the samples the
 // trace keeps, and painting the panel's upper part.
+#include "app/analysispanel.h"
 #include "app/fitqualityview.h"
+#include "app/form1.h"
+#include "app/massinclinationview.h"
+#include "app/orbitview.h"
 #include "orbit/fitquality.h"
 #include "orbit/linecanvas.h"
 #include "orbit/orbitsetup.h"
 #include "orbit/tracer.h"
+#include "platform/paintbox.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,8 +63,8 @@ BENCHMARK(BM_WorstWithFitQuality)
     ->Name("Redraw/WorstWithFitQuality")
     ->Unit(benchmark::kMillisecond);
 
-// Painting the figures and the residual plot of the Gaia BH1 best fit.
-void BM_PaintFitQuality(benchmark::State& state) {
+// The curve of Gaia BH1's best fit as the window keeps it.
+orbit::TracedCurve bestFitCurve() {
     const systems::ReferenceSystem& bh1 = systems::SystemAt(systems::GaiaBH1);
     orbit::TracedCurve curve;
     curve.Setup = orbit::SetUpOrbit(bh1.Fit, bh1.Constants, bh1.Calibration);
@@ -64,7 +73,12 @@ void BM_PaintFitQuality(benchmark::State& state) {
     orbit::TraceCurve(curve.Setup.Trace, canvas, orbit::TraceArithmetic::Fast, &curve.Samples);
     curve.Traced = true;
     curve.Sliders = bh1.Fit;
+    return curve;
+}
 
+// Painting the figures and the residual plot of the Gaia BH1 best fit.
+void BM_PaintFitQuality(benchmark::State& state) {
+    const orbit::TracedCurve curve = bestFitCurve();
     app::FitQualityView view;
     view.showCurve(systems::GaiaBH1, curve, ",");
     QImage image(view.size(), QImage::Format_RGB32);
@@ -74,5 +88,53 @@ void BM_PaintFitQuality(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintFitQuality)->Name("Analysis/PaintFitQuality")->Unit(benchmark::kMillisecond);
+
+// Painting the mass-inclination part (diagram and figures) and the orbit view, each
+// after a change of the setting, as a redraw brings it.
+void BM_PaintMassAndOrbit(benchmark::State& state) {
+    const orbit::TracedCurve curve = bestFitCurve();
+    app::MassInclinationView mass;
+    mass.showCurve(systems::SystemAt(systems::GaiaBH1).Constants, curve, ",");
+    app::OrbitView orbitView;
+    orbitView.resize(376, 168);
+    orbitView.showCurve(curve, ",");
+    QImage massImage(mass.size(), QImage::Format_RGB32);
+    QImage orbitImage(orbitView.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        mass.showCurve(systems::SystemAt(systems::GaiaBH1).Constants, curve, ",");
+        orbitView.showCurve(curve, ",");
+        mass.render(&massImage);
+        orbitView.render(&orbitImage);
+        benchmark::DoNotOptimize(massImage.constBits());
+        benchmark::DoNotOptimize(orbitImage.constBits());
+    }
+}
+BENCHMARK(BM_PaintMassAndOrbit)->Name("Analysis/PaintMassAndOrbit")->Unit(benchmark::kMillisecond);
+
+// One step of the mouse over the chart in the window: the cursor column moves, the star
+// moves, and both are painted. Nothing is traced.
+void BM_HoverUpdate(benchmark::State& state) {
+    TForm1 form;
+    form.show();
+    form.Panel4->hide();
+    form.Button3->click();
+    QApplication::processEvents();
+    const int draws = form.drawCount();
+    int column = 100;
+    for (auto _ : state) {
+        column = column < 900 ? column + 7 : 100;
+        const QPointF at(column, 200);
+        QMouseEvent move(QEvent::MouseMove, at, form.PaintBox1->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.PaintBox1, &move);
+        // What the two repaints draw: the strip of the chart between the old and the new
+        // cursor, and the orbit view.
+        benchmark::DoNotOptimize(
+            form.PaintBox1->grab(QRect(column - 7, 0, 8, form.PaintBox1->height())));
+        benchmark::DoNotOptimize(form.Analysis->orbitView()->grab());
+    }
+    state.counters["redraws"] = form.drawCount() - draws;
+}
+BENCHMARK(BM_HoverUpdate)->Name("Analysis/HoverUpdate")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -154,3 +154,139 @@ TEST(Analysis, NeverChangesAPixelOfTheChartArea) {
 }
 
 } // namespace
+
+// ---- The mass-inclination diagram and the orbit view ----
+
+#include "app/massinclinationview.h"
+#include "app/orbitview.h"
+#include "orbit/massfunction.h"
+#include "orbit/orbitmodel.h"
+#include "orbit/orbitsetup.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+double germanNumber(QString text) {
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return v;
+}
+
+// The model's amplitude (km/s) of a setting of the checked system.
+double amplitudeKmS(const TForm1& form, const orbit::SliderPositions& sliders) {
+    const systems::ReferenceSystem& row = systems::SystemAt(form.checkedSystemIndex());
+    return orbit::SetUpOrbit(sliders, row.Constants, row.Calibration).Derived.Amplitude / 1000;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, w->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Independently of the program's own functions: f = M^3 sin^3 i / (M + m)^2, and the
+// minimum mass as the root of M^3 = f (M + m)^2 by bisection.
+TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
+    auto form = openWindow();
+    for (int system = 0; system < systems::SystemCount; ++system) {
+        SCOPED_TRACE(systems::SystemAt(system).Caption);
+        form->radioButtons()[static_cast<std::size_t>(system)]->click();
+        form->Button3->click();
+        const systems::ReferenceSystem& row = systems::SystemAt(system);
+        const double unit = row.Constants.MegaSolarMassUnit ? 1e6 : 1.0;
+        const double m = row.Constants.MassStar / 1.989e30;
+        const double bigM = row.Fit.ScrollBar4 / 100.0 * unit;
+        const double s = std::sin(row.Fit.ScrollBar6 / 10.0 * 3.141592653589793 / 180);
+        const double f = bigM * bigM * bigM * s * s * s / ((bigM + m) * (bigM + m));
+        double lo = 0, hi = 1e9;
+        for (int k = 0; k < 200; ++k) {
+            const double mid = (lo + hi) / 2;
+            (mid * mid * mid < f * (mid + m) * (mid + m) ? lo : hi) = mid;
+        }
+        const app::MassInclinationView* view = form->Analysis->massInclination();
+        EXPECT_NEAR(germanNumber(field(*form, "Massenfunktion f(M)")), f, 0.005 * f);
+        EXPECT_NEAR(germanNumber(field(*form, "Mindestmasse (edge on)")), lo, 0.005 * lo);
+        ASSERT_TRUE(view->diagram()->setting());
+        EXPECT_EQ(view->diagram()->setting()->inclinationDeg, row.Fit.ScrollBar6 / 10.0);
+    }
+}
+
+// Dragging along the curve moves inclination and mass together and leaves the curve as it
+// was: the amplitude stays within what one step of the mass slider changes.
+TEST(Analysis, DraggingAlongTheMassInclinationCurveKeepsTheAmplitude) {
+    auto form = openWindow();
+    form->Button3->click(); // Gaia BH1's best fit: i = 126.8 degrees
+    const orbit::SliderPositions start = form->redrawInput().Sliders;
+    const double k0 = amplitudeKmS(*form, start);
+    app::MassInclinationDiagram* diagram = form->Analysis->massInclination()->diagram();
+    const double y = diagram->height() / 2.0;
+
+    auto expectOnTheCurve = [&](int inclinationPosition) {
+        const orbit::SliderPositions now = form->redrawInput().Sliders;
+        EXPECT_EQ(now.ScrollBar6, inclinationPosition);
+        EXPECT_NE(now.ScrollBar4, start.ScrollBar4);
+        // One mass step either way brackets the original amplitude.
+        orbit::SliderPositions lighter = now, heavier = now;
+        --lighter.ScrollBar4;
+        ++heavier.ScrollBar4;
+        const double k = germanNumber(form->Edit6->text());
+        const double step = std::max(amplitudeKmS(*form, heavier) - amplitudeKmS(*form, now),
+                                     amplitudeKmS(*form, now) - amplitudeKmS(*form, lighter));
+        EXPECT_LE(std::fabs(k - k0), step + 0.005) << "i " << inclinationPosition / 10.0;
+        EXPECT_EQ(form->Edit5->text(), QString::number(inclinationPosition / 10.0, 'g', 4)
+                                               .replace(QLatin1Char('.'), QLatin1Char(',')) +
+                                           QStringLiteral("°"));
+    };
+    mouse(diagram, QEvent::MouseButtonPress, {diagram->xOfInclination(60), y}, Qt::LeftButton);
+    expectOnTheCurve(600);
+    mouse(diagram, QEvent::MouseMove, {diagram->xOfInclination(90), y}, Qt::LeftButton);
+    expectOnTheCurve(900);
+    mouse(diagram, QEvent::MouseMove, {diagram->xOfInclination(150), y}, Qt::LeftButton);
+    expectOnTheCurve(1500);
+    mouse(diagram, QEvent::MouseButtonRelease, {diagram->xOfInclination(150), y}, Qt::NoButton);
+
+    // The keyboard does the same, a degree per key.
+    diagram->setFocus();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(diagram, &left);
+    expectOnTheCurve(1490);
+}
+
+TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
+    auto form = openWindow();
+    form->Button3->click();
+    const app::OrbitView* orbitView = form->Analysis->orbitView();
+    ASSERT_TRUE(orbitView->starAnomaly());
+    // Until the mouse comes, the star is at the curve's first sample: the far point.
+    EXPECT_EQ(*orbitView->starAnomaly(), orbit::StartAnomaly);
+
+    const QImage traced = form->traceBitmap()->image();
+    const int draws = form->drawCount();
+    mouse(form->PaintBox1, QEvent::MouseMove, {500, 200}, Qt::NoButton);
+    EXPECT_EQ(form->PaintBox1->cursorColumn(), 500);
+    const QImage screen = screenChart(*form);
+    for (int y = 0; y < screen.height(); ++y)
+        ASSERT_EQ(QColor(screen.pixel(500, y)), platform::PaintBox::CursorColour) << "row " << y;
+    EXPECT_EQ(screen.copy(0, 0, 500, 470), rgb32(traced).copy(0, 0, 500, 470));
+    EXPECT_EQ(form->traceBitmap()->image(), traced);
+    EXPECT_EQ(form->drawCount(), draws);
+
+    // The star at that time, from the curve's own samples.
+    const orbit::TracedCurve& curve = form->tracedCurve();
+    const orbit::TraceInput& in = curve.Setup.Trace;
+    const double seconds =
+        (500 - orbit::LeftMarginPx - in.TimeOffsetPx) / in.Calibration.PixelsPerDay * 86400;
+    EXPECT_EQ(orbitView->starAnomaly(), orbit::AnomalyAtTime(curve.Samples, in.TimeStep, seconds));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->PaintBox1, &leave);
+    EXPECT_FALSE(form->PaintBox1->cursorColumn());
+    EXPECT_EQ(screenChart(*form), rgb32(traced));
+    EXPECT_EQ(*orbitView->starAnomaly(), orbit::StartAnomaly);
+}
+
+} // namespace
