@@ -94,7 +94,9 @@ void MassInclinationDiagram::setSetting(std::optional<Setting> setting) {
 }
 
 QRectF MassInclinationDiagram::plotArea() const {
-    return QRectF(40, 6, width() - 46, height() - 24);
+    // Room left for the mass labels, below for the inclination labels, and right for half
+    // of "180°".
+    return QRectF(40, 6, width() - 54, height() - 24);
 }
 
 double MassInclinationDiagram::xOfInclination(double degrees) const {

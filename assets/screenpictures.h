@@ -30,7 +30,8 @@ QImage composeDataPicture(const MeasuredData& measured);
 struct PlacedText {
     QRect allowed;
     QRectF used;
-    QString plainText;
+    QString plainText;        // as a screen reader should read it, formulas in words
+    QList<QRectF> paragraphs; // where each paragraph's lines went, in the text's order
 };
 
 struct ComposedPicture {

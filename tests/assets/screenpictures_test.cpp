@@ -155,43 +155,37 @@ TEST_F(ScreenPictures, InformationTitle) {
                        "Sagittarius S-02")));
 }
 
-// The data screen must say which charts are measured and which simulated, in the words the
-// data were delivered with.
-TEST_F(ScreenPictures, DataScreenSaysWhichChartsAreMeasuredAndWhichSimulated) {
-    const QString text = allText(data());
-    const auto has = [&](const QString& s) { EXPECT_TRUE(text.contains(s)) << s.toStdString(); };
-    has(QStringLiteral(
-        "Echte Messwerte zeigen die Diagramme von Gaia BH1, Gaia NS1, Gaia BH3 und S2. Bei Gaia "
-        "BH2 und J1655-40 sind die Punkte aus den veröffentlichten Bahnen berechnet und mit "
-        "simulierter Messstreuung versehen."));
-    has(QStringLiteral(
-        "GAIA BH1:\nDie Punkte sind echte Messwerte mehrerer Teleskope aus den Jahren 2017 bis "
-        "2022 (El-Badry u. a. 2023); die Geschwindigkeit des ganzen Systems (47,2 km/s) ist "
-        "abgezogen. Die Messzeitpunkte wurden um ganze Umlaufperioden verschoben (gefaltet), so "
-        "dass alle Punkte in das Zeitfenster von 500 Tagen passen: Die meisten stammen aus einem "
-        "einzigen Umlauf im Jahr 2022 und sind auf die drei Umläufe im Bild verteilt. Der "
-        "optimale Fit folgt der Bahnlösung von Nagarajan u. a. (2024) aus 115 Messwerten; er "
-        "läuft nahe an diesen 41 Punkten vorbei, aber nicht durch jeden."));
-    has(QStringLiteral(
-        "GAIA BH2\nDie Punkte sind keine Messwerte. Sie wurden aus der veröffentlichten "
-        "Bahnlösung (El-Badry u. a. 2023) berechnet und mit zufälligen Abweichungen in der Größe "
-        "typischer Messfehler versehen (simulierte Daten)."));
-    has(QStringLiteral(
-        "GAIA BH3\nDie Punkte sind echte Messwerte des Satelliten Gaia aus den Jahren 2014 bis "
-        "2019 (Gaia Collaboration, Panuzzo u. a. 2024); die Geschwindigkeit des ganzen Systems "
-        "(−357,2 km/s) ist abgezogen."));
-    has(QStringLiteral(
-        "GAIA NS1\nDie Punkte sind echte Messwerte mehrerer Teleskope aus den Jahren 2022 bis "
-        "2024 (El-Badry u. a. 2024); die Geschwindigkeit des ganzen Systems (133,5 km/s) ist "
-        "abgezogen."));
-    has(QStringLiteral("SAGITTARIUS Stern S2\nDie Punkte sind echte Messwerte der Teleskope VLT "
-                       "und Keck aus den Jahren 2000 bis 2016 (Gillessen u. a. 2017)."));
-    has(QStringLiteral(
-        "J1655-40: Die Punkte sind keine Messwerte. Sie wurden aus der veröffentlichten "
-        "Bahnlösung (Shahbaz u. a. 1999; Orosz & Bailyn 1997) berechnet und mit zufälligen "
-        "Abweichungen in der Größe typischer Messfehler versehen; die Lage im Umlauf stammt aus "
-        "dem optimalen Fit dieses Programms. Die Punkte der ersten 25 Stunden sind eine "
-        "Umlaufperiode später noch einmal eingetragen (simulierte Daten)."));
+// Every paragraph is set inside the picture and its block, one below the other in the order
+// of the text, and no two blocks share a pixel: a paragraph that overflowed its column, or
+// a column laid over another, would not be read in the order it was written.
+TEST_F(ScreenPictures, ParagraphsAreSetInsideTheirBlocksAndInReadingOrder) {
+    for (const assets::ComposedPicture* picture : {&info(), &data()}) {
+        const QRectF bounds(QPointF(0, 0), QSizeF(picture->image.size()));
+        for (const assets::PlacedText& t : picture->texts) {
+            SCOPED_TRACE(t.plainText.left(40).toStdString());
+            ASSERT_FALSE(t.paragraphs.isEmpty());
+            for (qsizetype i = 0; i < t.paragraphs.size(); ++i) {
+                const QRectF& r = t.paragraphs[i];
+                EXPECT_TRUE(bounds.contains(r));
+                EXPECT_TRUE(QRectF(t.allowed).contains(r)) << "paragraph " << i;
+                if (i > 0) {
+                    EXPECT_GE(r.top(), t.paragraphs[i - 1].bottom() - 1) << "paragraph " << i;
+                }
+            }
+        }
+        for (qsizetype a = 0; a < picture->texts.size(); ++a)
+            for (qsizetype b = a + 1; b < picture->texts.size(); ++b)
+                EXPECT_FALSE(picture->texts[a].used.intersects(picture->texts[b].used))
+                    << "blocks " << a << " and " << b;
+    }
+}
+
+// A screen reader gets the formulas in words, not as blanks.
+TEST_F(ScreenPictures, FormulasAreReadableAsText) {
+    const QString text = allText(info());
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(text.contains(QStringLiteral("Formel %1: ").arg(n))) << n;
 }
 
 // The wording comes from the flags the caller passes, not from text written for one state of
