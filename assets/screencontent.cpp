@@ -213,7 +213,7 @@ QString entry(const QString& heading, const QString& provenance, const QString& 
 enum DataSystem : std::size_t { BH1, NS1, BH2, BH3, S2, J1655 };
 
 // The systems as the opening paragraph names them; a name is not broken over two lines.
-constexpr std::array<const char*, 6> kShortNames{
+constexpr std::array<const char*, std::tuple_size_v<MeasuredData>> kShortNames{
     "Gaia&nbsp;BH1", "Gaia&nbsp;NS1", "Gaia&nbsp;BH2", "Gaia&nbsp;BH3", "S2", "J1655-40"};
 
 // "A", "A und B", "A, B und C".

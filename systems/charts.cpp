@@ -12,13 +12,13 @@ namespace systems {
 
 namespace {
 
-constexpr QSize ChartSize{940, 470};
-const QColor White{0xFF, 0xFF, 0xFF};
-const QColor Black{0x00, 0x00, 0x00};
-const QColor MarkerBlue{0x44, 0x72, 0xC4};
+constexpr QSize kChartSize{940, 470};
+const QColor kWhite{0xFF, 0xFF, 0xFF};
+const QColor kBlack{0x00, 0x00, 0x00};
+const QColor kMarkerBlue{0x44, 0x72, 0xC4};
 
 // Velocity labels end left of this pixel edge, clear of the axis and of outward ticks.
-constexpr double VelocityLabelRight = 44.0;
+constexpr double kVelocityLabelRight = 44.0;
 
 PixelBar hLine(int row, int fromColumn, int toColumn, const QColor& colour) {
     return {QRect(QPoint(fromColumn, row), QPoint(toColumn, row)), colour};
@@ -82,7 +82,7 @@ void addVelocityLabels(std::vector<ChartText>& texts, const std::vector<int>& ro
     int value = first;
     for (const int r : rows) {
         texts.push_back(text(QString::number(value), pixelSize, colour,
-                             QPointF(VelocityLabelRight, r + 0.5),
+                             QPointF(kVelocityLabelRight, r + 0.5),
                              Qt::AlignRight | Qt::AlignVCenter));
         value += step;
     }
@@ -125,100 +125,101 @@ ChartDescription baseChart(int systemIndex, QSize size, const QColor& background
     c.scale = ChartScale::fromCalibration(
         ReferenceSystems[static_cast<std::size_t>(systemIndex)].Calibration);
     c.points = dataPoints(systemIndex);
-    c.pointStyle = {MarkerShape::Disc, MarkerBlue, 7};
+    c.pointStyle = {MarkerShape::Disc, kMarkerBlue, 7};
     return c;
 }
 
-const char* const TitleLead = "Radialgeschwindigkeiten des sichtbaren Sterns im Doppelsternsystem ";
+const char* const kTitleLead =
+    "Radialgeschwindigkeiten des sichtbaren Sterns im Doppelsternsystem ";
 
 ChartDescription gaiaBH1() {
-    ChartDescription c = baseChart(GaiaBH1, ChartSize, White);
+    ChartDescription c = baseChart(GaiaBH1, kChartSize, kWhite);
     const std::vector<int> vRows{41,  67,  92,  117, 142, 168, 193, 218, 243,
                                  268, 294, 319, 344, 369, 395, 420, 445};
     const std::vector<int> tCols{137, 224, 310, 397, 484, 570, 657, 744, 830, 917};
-    c.lines = {vLine(50, 41, 445, Black), hLine(319, 50, 938, Black)};
-    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, Black, vRows},
-               {Qt::Horizontal, 319, -1, 5, 1, Black, tCols}};
-    c.texts.push_back(title(TitleLead, "Gaia BH1", 15, false, Black, 470, 26));
+    c.lines = {vLine(50, 41, 445, kBlack), hLine(319, 50, 938, kBlack)};
+    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
+               {Qt::Horizontal, 319, -1, 5, 1, kBlack, tCols}};
+    c.texts.push_back(title(kTitleLead, "Gaia BH1", 15, false, kBlack, 470, 26));
     addVelocityLabels(c.texts, vRows, 110, -10, 13, QColor(0x59, 0x59, 0x59));
-    addTimeLabels(c.texts, tCols, 50, 50, 13, Black, 324);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, Black, 58, 43));
+    addTimeLabels(c.texts, tCols, 50, 50, 13, kBlack, 324);
+    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 43));
     c.texts.push_back(
-        text("Zeit / Tage", 13, Black, QPointF(937, 311), Qt::AlignRight | Qt::AlignBottom));
+        text("Zeit / Tage", 13, kBlack, QPointF(937, 311), Qt::AlignRight | Qt::AlignBottom));
     c.plot = QRect(QPoint(50, 41), QPoint(938, 445));
     return c;
 }
 
 ChartDescription gaiaNS1() {
-    ChartDescription c = baseChart(GaiaNS1, ChartSize, White);
+    ChartDescription c = baseChart(GaiaNS1, kChartSize, kWhite);
     const std::vector<int> vRows{34, 102, 170, 237, 305, 373, 440};
     const std::vector<int> tCols{50,  90,  129, 168, 208, 247, 287, 326, 365, 405, 444, 484,
                                  523, 562, 602, 641, 681, 720, 760, 799, 838, 878, 917};
-    c.lines = {vLine(50, 34, 440, Black), hLine(237, 50, 917, Black)};
-    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, Black, vRows},
-               {Qt::Horizontal, 237, -1, 5, 1, Black, tCols}};
-    c.texts.push_back(title(TitleLead, "Gaia NS1", 17, false, Black, 470, 13));
+    c.lines = {vLine(50, 34, 440, kBlack), hLine(237, 50, 917, kBlack)};
+    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
+               {Qt::Horizontal, 237, -1, 5, 1, kBlack, tCols}};
+    c.texts.push_back(title(kTitleLead, "Gaia NS1", 17, false, kBlack, 470, 13));
     addVelocityLabels(c.texts, vRows, 30, -10, 13, QColor(0x33, 0x33, 0x33));
     // The labels of 350 and 750 days are left out: measured dots sit on them, the first one
     // with its error bar.
-    addTimeLabels(c.texts, tCols, 0, 50, 13, Black, 242, {350, 750});
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, Black, 58, 36));
+    addTimeLabels(c.texts, tCols, 0, 50, 13, kBlack, 242, {350, 750});
+    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 36));
     c.texts.push_back(
-        text("Zeit / Tage", 13, Black, QPointF(918, 229), Qt::AlignRight | Qt::AlignBottom));
+        text("Zeit / Tage", 13, kBlack, QPointF(918, 229), Qt::AlignRight | Qt::AlignBottom));
     c.plot = QRect(QPoint(50, 34), QPoint(917, 440));
     return c;
 }
 
 ChartDescription gaiaBH2() {
-    ChartDescription c = baseChart(GaiaBH2, ChartSize, White);
+    ChartDescription c = baseChart(GaiaBH2, kChartSize, kWhite);
     const std::vector<int> vRows{48, 85, 122, 159, 196, 233, 270, 308, 345, 382, 419, 456};
     const std::vector<int> tCols{108, 166, 224, 282, 339, 397, 455, 513,
                                  571, 629, 687, 745, 803, 861, 919};
     // The time axis starts at the outward tick of 0 km/s.
-    c.lines = {vLine(50, 48, 456, Black), hLine(196, 45, 919, Black)};
-    c.ticks = {{Qt::Vertical, 50, -1, 5, 1, Black, vRows},
-               {Qt::Horizontal, 196, +1, 5, 1, Black, tCols}};
-    c.texts.push_back(title(TitleLead, "Gaia BH2", 17, false, Black, 470, 12));
-    addVelocityLabels(c.texts, vRows, 20, -5, 13, Black);
-    addTimeLabels(c.texts, tCols, 100, 100, 13, Black, 205);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, Black, 54, 50));
+    c.lines = {vLine(50, 48, 456, kBlack), hLine(196, 45, 919, kBlack)};
+    c.ticks = {{Qt::Vertical, 50, -1, 5, 1, kBlack, vRows},
+               {Qt::Horizontal, 196, +1, 5, 1, kBlack, tCols}};
+    c.texts.push_back(title(kTitleLead, "Gaia BH2", 17, false, kBlack, 470, 12));
+    addVelocityLabels(c.texts, vRows, 20, -5, 13, kBlack);
+    addTimeLabels(c.texts, tCols, 100, 100, 13, kBlack, 205);
+    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 54, 50));
     c.texts.push_back(
-        text("Zeit / Tage", 13, Black, QPointF(920, 221), Qt::AlignRight | Qt::AlignTop));
+        text("Zeit / Tage", 13, kBlack, QPointF(920, 221), Qt::AlignRight | Qt::AlignTop));
     c.plot = QRect(QPoint(50, 48), QPoint(919, 456));
     return c;
 }
 
 ChartDescription gaiaBH3() {
-    ChartDescription c = baseChart(GaiaBH3, ChartSize, White);
+    ChartDescription c = baseChart(GaiaBH3, kChartSize, kWhite);
     const std::vector<int> vRows{63,  88,  114, 139, 165, 190, 216, 241,
                                  267, 292, 318, 343, 369, 394, 420};
     const std::vector<int> tCols{146, 243, 339, 435, 532, 628, 724, 821, 917};
     c.grid = vLines(tCols, 63, 419, QColor(0xDA, 0xDA, 0xDA));
-    c.lines = {vLine(50, 63, 420, Black), hLine(267, 50, 917, Black)};
-    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, Black, vRows},
-               {Qt::Horizontal, 267, -1, 5, 1, Black, tCols}};
-    c.texts.push_back(title(TitleLead, "Gaia BH3", 17, true, Black, 470, 20));
+    c.lines = {vLine(50, 63, 420, kBlack), hLine(267, 50, 917, kBlack)};
+    c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
+               {Qt::Horizontal, 267, -1, 5, 1, kBlack, tCols}};
+    c.texts.push_back(title(kTitleLead, "Gaia BH3", 17, true, kBlack, 470, 20));
     addVelocityLabels(c.texts, vRows, 80, -10, 13, QColor(0x33, 0x33, 0x33));
     // The time labels run along the bottom edge, day 0 included, not at the axis.
     std::vector<int> labelCols{50};
     labelCols.insert(labelCols.end(), tCols.begin(), tCols.end());
-    addTimeLabels(c.texts, labelCols, 0, 500, 14, Black, 435);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, Black, 58, 65));
+    addTimeLabels(c.texts, labelCols, 0, 500, 14, kBlack, 435);
+    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 65));
     c.texts.push_back(
-        text("Zeit / Tage", 15, Black, QPointF(936, 434), Qt::AlignRight | Qt::AlignBottom));
+        text("Zeit / Tage", 15, kBlack, QPointF(936, 434), Qt::AlignRight | Qt::AlignBottom));
     c.plot = QRect(QPoint(50, 63), QPoint(917, 420));
     c.pointStyle.size = 9;
     return c;
 }
 
 ChartDescription sagittarius() {
-    ChartDescription c = baseChart(Sagittarius, ChartSize, White);
+    ChartDescription c = baseChart(Sagittarius, kChartSize, kWhite);
     const QColor grey(0x59, 0x59, 0x59);
     const QColor axis(0x26, 0x26, 0x26);
     // 5000 km/s down to -3000 km/s, and the years 1995 to 2025.
     const std::vector<int> vMajor{42, 90, 139, 188, 236, 285, 333, 382, 431};
     const std::vector<int> tMajor{50, 192, 335, 477, 619, 762, 904};
-    const int right = ChartSize.width() - 1;
+    const int right = kChartSize.width() - 1;
     const QColor gridColour(0xD9, 0xD9, 0xD9);
     c.grid = hLines({42, 90, 139, 188, 236, 333, 382, 431}, 56, right, gridColour);
     const auto vertical = vLines({192, 335, 477, 619, 762, 904}, 42, 431, gridColour);
@@ -244,46 +245,46 @@ ChartDescription sagittarius() {
 ChartDescription j1655() {
     // One row more than the chart area; the extra row stays surround colour.
     ChartDescription c = baseChart(J1655, QSize(940, 471), QColor(0xE9, 0xE9, 0xE9));
-    const int right = ChartSize.width() - 1;
+    const int right = kChartSize.width() - 1;
     const std::vector<int> vRows{71, 125, 179, 233, 287, 341, 396}; // 300 .. -300 km/s
     const std::vector<int> tCols{140, 232, 323, 415, 506, 597, 689, 780, 871};
     const QColor gridColour(0xA8, 0xA8, 0xA8);
-    c.areas = {{QRect(QPoint(50, 54), QPoint(right, 413)), White}};
+    c.areas = {{QRect(QPoint(50, 54), QPoint(right, 413)), kWhite}};
     c.grid = hLines({71, 125, 179, 287, 341, 396}, 50, right, gridColour);
     const auto vertical = vLines(tCols, 54, 413, gridColour);
     c.grid.insert(c.grid.end(), vertical.begin(), vertical.end());
     // A two-pixel frame on three sides; the plot runs off the right edge.
-    c.lines = {{QRect(QPoint(48, 52), QPoint(right, 53)), Black},
-               {QRect(QPoint(48, 52), QPoint(49, 415)), Black},
-               {QRect(QPoint(48, 414), QPoint(right, 415)), Black},
-               hLine(233, 50, right, Black)};
-    c.ticks = {{Qt::Vertical, 49, +1, 8, 3, Black, vRows},
-               {Qt::Horizontal, 414, -1, 7, 3, Black, tCols}};
+    c.lines = {{QRect(QPoint(48, 52), QPoint(right, 53)), kBlack},
+               {QRect(QPoint(48, 52), QPoint(49, 415)), kBlack},
+               {QRect(QPoint(48, 414), QPoint(right, 415)), kBlack},
+               hLine(233, 50, right, kBlack)};
+    c.ticks = {{Qt::Vertical, 49, +1, 8, 3, kBlack, vRows},
+               {Qt::Horizontal, 414, -1, 7, 3, kBlack, tCols}};
     const double plotCentre = (50 + right + 1) / 2.0;
-    c.texts.push_back(title("J1655-40", nullptr, 24, true, Black, plotCentre, 13));
-    addVelocityLabels(c.texts, vRows, 300, -100, 18, Black);
+    c.texts.push_back(title("J1655-40", nullptr, 24, true, kBlack, plotCentre, 13));
+    addVelocityLabels(c.texts, vRows, 300, -100, 18, kBlack);
     // Hour 0 is the left frame line, two pixels wide.
-    c.texts.push_back(text("0", 18, Black, QPointF(49.0, 420), Qt::AlignHCenter | Qt::AlignTop));
-    addTimeLabels(c.texts, tCols, 10, 10, 18, Black, 420);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 12, Black, 60, 57));
-    c.texts.push_back(text("Time  (hours)", 22, Black, QPointF(plotCentre, 444),
+    c.texts.push_back(text("0", 18, kBlack, QPointF(49.0, 420), Qt::AlignHCenter | Qt::AlignTop));
+    addTimeLabels(c.texts, tCols, 10, 10, 18, kBlack, 420);
+    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 12, kBlack, 60, 57));
+    c.texts.push_back(text("Time  (hours)", 22, kBlack, QPointF(plotCentre, 444),
                            Qt::AlignHCenter | Qt::AlignTop));
     c.timeUnit = TimeUnit::HoursFromChartZero;
     c.plot = QRect(QPoint(50, 54), QPoint(right, 413));
-    c.pointStyle = {MarkerShape::Plus, Black, 12};
+    c.pointStyle = {MarkerShape::Plus, kBlack, 12};
     return c;
 }
 
 // One describer per reference system, in the table's order.
-constexpr std::array<ChartDescription (*)(), SystemCount> Describers{gaiaBH1, gaiaNS1,     gaiaBH2,
-                                                                     gaiaBH3, sagittarius, j1655};
+constexpr std::array<ChartDescription (*)(), SystemCount> kDescribers{gaiaBH1, gaiaNS1,     gaiaBH2,
+                                                                      gaiaBH3, sagittarius, j1655};
 
 } // namespace
 
 ChartDescription describeChart(int systemIndex) {
     if (systemIndex < 0 || systemIndex >= SystemCount)
         return {};
-    return Describers[static_cast<std::size_t>(systemIndex)]();
+    return kDescribers[static_cast<std::size_t>(systemIndex)]();
 }
 
 QImage composeChart(int systemIndex) {

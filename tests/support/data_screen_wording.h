@@ -24,7 +24,7 @@ inline QString allText(const assets::ComposedPicture& picture) {
 // points measured or not. Unclear if it says both, neither, or the entry is missing.
 inline Wording entryWording(const QString& text, std::size_t system) {
     // J1655-40 has no heading of its own; its note starts with the name.
-    static constexpr std::array<const char*, 6> Heads{
+    static constexpr std::array<const char*, std::tuple_size_v<assets::MeasuredData>> Heads{
         "GAIA BH1:\n", "GAIA NS1\n", "GAIA BH2\n", "GAIA BH3\n", "SAGITTARIUS Stern S2\n",
         "J1655-40: "};
     const QString head = QString::fromUtf8(Heads.at(system));

@@ -229,13 +229,18 @@ TEST(Charts, ZeroVelocityLineLiesOnTheCalibratedBaseline) {
     }
 }
 
-struct TickCase {
-    const char* what;
+// A line across one axis of a chart, along which tick marks show as runs of their colour.
+struct Scan {
     int system;
     Qt::Orientation axis; // Vertical: velocity ticks at rows; Horizontal: time ticks at columns
-    int scanAt;           // the column (or row) that crosses every tick of the set
+    int at;               // the column (or row) that crosses every tick of the set
     int from, to;         // scanned extent
     QRgb colour;
+};
+
+struct TickCase {
+    const char* what;
+    Scan scan;
     int thickness;
     std::vector<int> positions; // as the chart's own scale has them
     double firstValue, step;    // km/s, or days / decimal years / hours
@@ -244,198 +249,31 @@ struct TickCase {
     std::vector<double> unlabelled;
 };
 
+// clang-format off
 const std::vector<TickCase> Ticks{
-    {"BH1 velocity",
-     GaiaBH1,
-     Qt::Vertical,
-     53,
-     0,
-     469,
-     Black,
-     1,
-     {41, 67, 92, 117, 142, 168, 193, 218, 243, 268, 294, 319, 344, 369, 395, 420, 445},
-     110,
-     -10,
-     1,
-     10,
-     43,
-     {}},
-    {"BH1 time",
-     GaiaBH1,
-     Qt::Horizontal,
-     316,
-     51,
-     939,
-     Black,
-     1,
-     {137, 224, 310, 397, 484, 570, 657, 744, 830, 917},
-     50,
-     50,
-     1,
-     322,
-     340,
-     {}},
-    {"NS1 velocity",
-     GaiaNS1,
-     Qt::Vertical,
-     53,
-     0,
-     469,
-     Black,
-     1,
-     {34, 102, 170, 237, 305, 373, 440},
-     30,
-     -10,
-     1,
-     10,
-     43,
-     {}},
-    {"NS1 time",
-     GaiaNS1,
-     Qt::Horizontal,
-     234,
-     50,
-     939,
-     Black,
-     1,
-     {50,  90,  129, 168, 208, 247, 287, 326, 365, 405, 444, 484,
-      523, 562, 602, 641, 681, 720, 760, 799, 838, 878, 917},
-     0,
-     50,
-     1,
-     240,
-     256,
-     {350, 750}},
-    {"BH2 velocity",
-     GaiaBH2,
-     Qt::Vertical,
-     47,
-     0,
-     469,
-     Black,
-     1,
-     {48, 85, 122, 159, 196, 233, 270, 308, 345, 382, 419, 456},
-     20,
-     -5,
-     1,
-     10,
-     43,
-     {}},
-    {"BH2 time",
-     GaiaBH2,
-     Qt::Horizontal,
-     199,
-     51,
-     939,
-     Black,
-     1,
-     {108, 166, 224, 282, 339, 397, 455, 513, 571, 629, 687, 745, 803, 861, 919},
-     100,
-     100,
-     1,
-     203,
-     218,
-     {}},
-    {"BH3 velocity",
-     GaiaBH3,
-     Qt::Vertical,
-     53,
-     0,
-     469,
-     Black,
-     1,
-     {63, 88, 114, 139, 165, 190, 216, 241, 267, 292, 318, 343, 369, 394, 420},
-     80,
-     -10,
-     1,
-     10,
-     43,
-     {}},
-    {"BH3 time",
-     GaiaBH3,
-     Qt::Horizontal,
-     264,
-     51,
-     939,
-     Black,
-     1,
-     {146, 243, 339, 435, 532, 628, 724, 821, 917},
-     500,
-     500,
-     1,
-     435,
-     444,
-     {}},
-    {"S2 velocity, every 1000 km/s",
-     Sagittarius,
-     Qt::Vertical,
-     54,
-     0,
-     469,
-     S2Axis,
-     1,
-     {42, 90, 139, 188, 236, 285, 333, 382, 431},
-     5000,
-     -1000,
-     3,
-     5,
-     43,
-     {}},
-    {"S2 time, every 5 years",
-     Sagittarius,
-     Qt::Horizontal,
-     281,
-     50,
-     939,
-     S2Axis,
-     1,
-     {50, 192, 335, 477, 619, 762, 904},
-     1995,
-     5,
-     3,
-     446,
-     455,
-     {}},
-    {"J1655 velocity",
-     J1655,
-     Qt::Vertical,
-     52,
-     54,
-     413,
-     Black,
-     3,
-     {71, 125, 179, 233, 287, 341, 396},
-     300,
-     -100,
-     2,
-     0,
-     43,
-     {}},
-    {"J1655 time",
-     J1655,
-     Qt::Horizontal,
-     410,
-     50,
-     939,
-     Black,
-     3,
-     {140, 232, 323, 415, 506, 597, 689, 780, 871},
-     10,
-     10,
-     2,
-     420,
-     432,
-     {}},
+    {"BH1 velocity", {GaiaBH1, Qt::Vertical, 53, 0, 469, Black}, 1, {41, 67, 92, 117, 142, 168, 193, 218, 243, 268, 294, 319, 344, 369, 395, 420, 445}, 110, -10, 1, 10, 43, {}},
+    {"BH1 time", {GaiaBH1, Qt::Horizontal, 316, 51, 939, Black}, 1, {137, 224, 310, 397, 484, 570, 657, 744, 830, 917}, 50, 50, 1, 322, 340, {}},
+    {"NS1 velocity", {GaiaNS1, Qt::Vertical, 53, 0, 469, Black}, 1, {34, 102, 170, 237, 305, 373, 440}, 30, -10, 1, 10, 43, {}},
+    {"NS1 time", {GaiaNS1, Qt::Horizontal, 234, 50, 939, Black}, 1, {50, 90, 129, 168, 208, 247, 287, 326, 365, 405, 444, 484, 523, 562, 602, 641, 681, 720, 760, 799, 838, 878, 917}, 0, 50, 1, 240, 256, {350, 750}},
+    {"BH2 velocity", {GaiaBH2, Qt::Vertical, 47, 0, 469, Black}, 1, {48, 85, 122, 159, 196, 233, 270, 308, 345, 382, 419, 456}, 20, -5, 1, 10, 43, {}},
+    {"BH2 time", {GaiaBH2, Qt::Horizontal, 199, 51, 939, Black}, 1, {108, 166, 224, 282, 339, 397, 455, 513, 571, 629, 687, 745, 803, 861, 919}, 100, 100, 1, 203, 218, {}},
+    {"BH3 velocity", {GaiaBH3, Qt::Vertical, 53, 0, 469, Black}, 1, {63, 88, 114, 139, 165, 190, 216, 241, 267, 292, 318, 343, 369, 394, 420}, 80, -10, 1, 10, 43, {}},
+    {"BH3 time", {GaiaBH3, Qt::Horizontal, 264, 51, 939, Black}, 1, {146, 243, 339, 435, 532, 628, 724, 821, 917}, 500, 500, 1, 435, 444, {}},
+    {"S2 velocity, every 1000 km/s", {Sagittarius, Qt::Vertical, 54, 0, 469, S2Axis}, 1, {42, 90, 139, 188, 236, 285, 333, 382, 431}, 5000, -1000, 3, 5, 43, {}},
+    {"S2 time, every 5 years", {Sagittarius, Qt::Horizontal, 281, 50, 939, S2Axis}, 1, {50, 192, 335, 477, 619, 762, 904}, 1995, 5, 3, 446, 455, {}},
+    {"J1655 velocity", {J1655, Qt::Vertical, 52, 54, 413, Black}, 3, {71, 125, 179, 233, 287, 341, 396}, 300, -100, 2, 0, 43, {}},
+    {"J1655 time", {J1655, Qt::Horizontal, 410, 50, 939, Black}, 3, {140, 232, 323, 415, 506, 597, 689, 780, 871}, 10, 10, 2, 420, 432, {}},
 };
+// clang-format on
 
-// Centres of the runs of `colour` along the scan line, with the run lengths.
-std::vector<std::pair<int, int>> runsAlong(const QImage& image, const TickCase& t) {
+// Centres of the runs of the scan's colour along its line, with the run lengths.
+std::vector<std::pair<int, int>> runsAlong(const QImage& image, const Scan& scan) {
     std::vector<std::pair<int, int>> runs;
     int start = -1;
-    for (int along = t.from; along <= t.to + 1; ++along) {
-        const bool on =
-            along <= t.to && (t.axis == Qt::Vertical ? rgb(image, t.scanAt, along)
-                                                     : rgb(image, along, t.scanAt)) == t.colour;
+    for (int along = scan.from; along <= scan.to + 1; ++along) {
+        const bool on = along <= scan.to &&
+                        (scan.axis == Qt::Vertical ? rgb(image, scan.at, along)
+                                                   : rgb(image, along, scan.at)) == scan.colour;
         if (on && start < 0)
             start = along;
         if (!on && start >= 0) {
@@ -449,9 +287,10 @@ std::vector<std::pair<int, int>> runsAlong(const QImage& image, const TickCase& 
 TEST(Charts, TicksLieWhereTheChartsScaleHasThemAndAgreeWithTheCalibration) {
     for (const TickCase& t : Ticks) {
         SCOPED_TRACE(t.what);
-        const QImage& image = chart(t.system);
+        const int system = t.scan.system;
+        const QImage& image = chart(system);
         std::vector<int> found;
-        for (const auto& [centre, length] : runsAlong(image, t)) {
+        for (const auto& [centre, length] : runsAlong(image, t.scan)) {
             found.push_back(centre);
             EXPECT_EQ(length, t.thickness) << "tick at " << centre;
         }
@@ -459,14 +298,14 @@ TEST(Charts, TicksLieWhereTheChartsScaleHasThemAndAgreeWithTheCalibration) {
 
         for (std::size_t i = 0; i < t.positions.size(); ++i) {
             const double value = t.firstValue + t.step * static_cast<double>(i);
-            const int calibrated =
-                t.axis == Qt::Vertical ? tracerRow(t.system, value) : tracerColumn(t.system, value);
+            const int calibrated = t.scan.axis == Qt::Vertical ? tracerRow(system, value)
+                                                               : tracerColumn(system, value);
             EXPECT_LE(std::abs(calibrated - t.positions[i]), t.tolerance)
                 << value << ": calibration " << calibrated << ", tick " << t.positions[i];
 
             // Each tick has its label beside it, in the band where labels belong.
             const int p = t.positions[i];
-            const QRect box = t.axis == Qt::Vertical
+            const QRect box = t.scan.axis == Qt::Vertical
                                   ? QRect(QPoint(t.labelFrom, p - 5), QPoint(t.labelTo, p + 5))
                                   : QRect(QPoint(p - 8, t.labelFrom), QPoint(p + 8, t.labelTo));
             const bool labelled =
@@ -480,18 +319,14 @@ TEST(Charts, TicksLieWhereTheChartsScaleHasThemAndAgreeWithTheCalibration) {
 TEST(Charts, SagittariusHasMinorTicksEvery200KmSAndEveryYear) {
     const QImage& image = chart(Sagittarius);
     // Scanned where minor and major ticks overlap; the majors are checked above.
-    const TickCase velocity{"", Sagittarius, Qt::Vertical, 52, 0, 469, S2Axis, 1, {}, 0, 0, 0, 0,
-                            0,  {}};
-    const auto vRuns = runsAlong(image, velocity);
+    const auto vRuns = runsAlong(image, {Sagittarius, Qt::Vertical, 52, 0, 469, S2Axis});
     ASSERT_EQ(vRuns.size(), 41u) << "5000 down to -3000 km/s";
     for (std::size_t i = 0; i < vRuns.size(); ++i) {
         const double kmS = 5000 - 200.0 * static_cast<double>(i);
         EXPECT_LE(std::abs(vRuns[i].first - tracerRow(Sagittarius, kmS)), 3) << kmS;
         EXPECT_EQ(vRuns[i].second, 1);
     }
-    const TickCase time{"", Sagittarius, Qt::Horizontal, 283, 50, 939, S2Axis, 1, {}, 0, 0, 0, 0,
-                        0,  {}};
-    const auto tRuns = runsAlong(image, time);
+    const auto tRuns = runsAlong(image, {Sagittarius, Qt::Horizontal, 283, 50, 939, S2Axis});
     ASSERT_EQ(tRuns.size(), 32u) << "1995 to 2026";
     for (std::size_t i = 0; i < tRuns.size(); ++i) {
         const double year = 1995 + static_cast<double>(i);
