@@ -13,6 +13,7 @@
 #include "platform/shape.h"
 #include "platform/tracebitmap.h"
 #include "systems/referencesystems.h"
+#include "systems/rvdata.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -22,6 +23,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
 
 #include <algorithm>
 #include <exception>
@@ -131,36 +135,48 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setTextColor(this, QPalette::Window, QColor(0x4A, 0x4A, 0x4A));
     // The layout's 1086 pixels, widened to take in the "Auswertung" panel.
     resize(app::AnalysisPanel::Geometry.right() + 1 + 8, 1337);
+    // Everything lies on a content widget in a scroll area: on a screen smaller than the
+    // layout the window scrolls instead of cutting controls off. Where the window is large
+    // enough the area shows no scroll bar and the content fills it.
+    Scroller = new QScrollArea(this);
+    Scroller->setObjectName(QStringLiteral("Scroller"));
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setWidgetResizable(false);
+    Content = new QWidget;
+    Content->setObjectName(QStringLiteral("Content"));
+    Scroller->setWidget(Content);
     createControls();
     createInfoScreens();
     createAnalysisPanel();
+    nameControls();
     setTabOrder();
     // Stored settings are in place; only now do the handlers listen.
     attachHandlers();
     FormCreate();
     Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
-    updateAnalysisVisibility();
+    Scroller->setGeometry(rect());
+    layOutContent();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
-    Shape1 = new platform::Shape(this);
+    Shape1 = new platform::Shape(Content);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(0, 0, 1086, 1337);
     Shape1->setBrushColor(kPanelGrey);
 
     const std::array<QImage, systems::SystemCount> charts = app::chartPictures();
-    Image1 = makeImage(this, "Image1", {128, 736, 940, 470}, false);
-    Image3 = makeImage(this, "Image3", {32, 736, 940, 470}, false);
-    Image = makeImage(this, "Image", {8, 8, 940, 470}, true);
-    PaintBox1 = new platform::PaintBox(this);
+    Image1 = makeImage(Content, "Image1", {128, 736, 940, 470}, false);
+    Image3 = makeImage(Content, "Image3", {32, 736, 940, 470}, false);
+    Image = makeImage(Content, "Image", {8, 8, 940, 470}, true);
+    PaintBox1 = new platform::PaintBox(Content);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setGeometry(8, 8, 940, 470);
-    Image4 = makeImage(this, "Image4", {25, 812, 940, 470}, false);
-    Image5 = makeImage(this, "Image5", {25, 752, 940, 105}, false);
-    Image7 = makeImage(this, "Image7", {16, 720, 940, 470}, false);
-    Image8 = makeImage(this, "Image8", {8, 715, 940, 470}, false);
+    Image4 = makeImage(Content, "Image4", {25, 812, 940, 470}, false);
+    Image5 = makeImage(Content, "Image5", {25, 752, 940, 105}, false);
+    Image7 = makeImage(Content, "Image7", {16, 720, 940, 470}, false);
+    Image8 = makeImage(Content, "Image8", {8, 715, 940, 470}, false);
     const auto holders = chartHolders();
     for (std::size_t i = 0; i < holders.size(); ++i)
         holders[i]->setPicture(charts[i]);
@@ -170,7 +186,7 @@ void TForm1::createControls() {
     const QFont regular13 = assets::uiFont(13);
 
     // Panel1: the orbit parameters.
-    Panel1 = makePanel(this, "Panel1", {10, 484, 529, 225}, QStringLiteral("#5C5C5C"));
+    Panel1 = makePanel(Content, "Panel1", {10, 484, 529, 225}, QStringLiteral("#5C5C5C"));
     Panel1->setFont(bold13);
     Label1 = makeLabel(Panel1, "Label1", {17, 17}, QStringLiteral("T"), bold13, kWhite);
     Label2 = makeLabel(Panel1, "Label2", {16, 51}, QStringLiteral("e"), bold13, kWhite);
@@ -197,7 +213,7 @@ void TForm1::createControls() {
                          regular11, kWhite);
 
     // Panel2: the results.
-    Panel2 = makePanel(this, "Panel2", {545, 596, 233, 113}, QStringLiteral("#5C5C5C"));
+    Panel2 = makePanel(Content, "Panel2", {545, 596, 233, 113}, QStringLiteral("#5C5C5C"));
     Label7 = makeLabel(Panel2, "Label7", {13, 13}, QStringLiteral("Amplitude"), bold13, kWhite);
     Label8 = makeLabel(Panel2, "Label8", {16, 50}, QStringLiteral("gr. Halbachse"), bold13, kWhite);
     Label11 = makeLabel(Panel2, "Label11", {184, 13}, QStringLiteral("km/s"), bold13, kWhite);
@@ -213,7 +229,7 @@ void TForm1::createControls() {
     Edit7 = makeReadout(Panel2, "Edit7", {120, 47, 57, 22}, windowText());
 
     // Panel3: the commands.
-    Panel3 = makePanel(this, "Panel3", {784, 484, 164, 225}, QStringLiteral("#5C5C5C"));
+    Panel3 = makePanel(Content, "Panel3", {784, 484, 164, 225}, QStringLiteral("#5C5C5C"));
     Button1 = makeButton(Panel3, "Button1", {30, 14, 107, 22}, QStringLiteral("Start"), bold13,
                          windowText());
     Button3 = makeButton(Panel3, "Button3", {30, 49, 107, 22}, QStringLiteral("optimaler Fit"),
@@ -228,7 +244,7 @@ void TForm1::createControls() {
                          windowText());
 
     // Panel5: the reference systems.
-    Panel5 = makePanel(this, "Panel5", {545, 484, 233, 106}, QStringLiteral("#5C5C5C"));
+    Panel5 = makePanel(Content, "Panel5", {545, 484, 233, 106}, QStringLiteral("#5C5C5C"));
     Panel5->setFont(bold13);
     const std::array<QRect, systems::SystemCount> radioGeometry{{{16, 12, 113, 17},
                                                                  {128, 12, 88, 17},
@@ -259,9 +275,13 @@ void TForm1::createInfoScreens() {
     const QFont bold13 = assets::uiFont(13, true);
 
     // The information screen lies over everything but the data screen.
-    Panel4 = makePanel(this, "Panel4", {8, 8, 1056, 712}, QStringLiteral("#5C5C5C"));
+    Panel4 = makePanel(Content, "Panel4", {8, 8, 1056, 712}, QStringLiteral("#5C5C5C"));
     Image2 = makeImage(Panel4, "Image2", {13, 13, 1028, 686}, true);
-    Image2->setPicture(app::informationPicture());
+    const app::ScreenPicture information = app::informationScreen();
+    Image2->setPicture(information.image);
+    // The picture carries all of the screen's text; a screen reader reads it from here.
+    Image2->setAccessibleName(QStringLiteral("Informationen"));
+    Image2->setAccessibleDescription(information.text);
     // The credit lies on the white of the picture, so it is written in the picture's grey
     // rather than white, which would leave it invisible.
     Label14 = makeLabel(Panel4, "Label14", {880, 675}, QStringLiteral("© Projektteam, 2024"),
@@ -278,22 +298,27 @@ void TForm1::createInfoScreens() {
     Panel4->setVisible(app::InformationScreenAtStart);
 
     // The data screen, created last, lies on top.
-    Panel6 = makePanel(this, "Panel6", {8, 8, 1056, 712}, QStringLiteral("palette(button)"));
+    Panel6 = makePanel(Content, "Panel6", {8, 8, 1056, 712}, QStringLiteral("palette(button)"));
     Image6 = makeImage(Panel6, "Image6", {34, 40, 987, 620}, true);
-    Image6->setPicture(app::dataPicture());
+    const app::ScreenPicture dataPage = app::dataScreen();
+    Image6->setPicture(dataPage.image);
+    Image6->setAccessibleName(QStringLiteral("Daten"));
+    Image6->setAccessibleDescription(dataPage.text);
     Button11 = makeButton(Panel6, "Button11", {1023, 1, 33, 33}, QStringLiteral("X"), bold24,
                           windowText());
     Panel6->setVisible(false);
 }
 
 void TForm1::createAnalysisPanel() {
-    Analysis = new app::AnalysisPanel(this);
+    Analysis = new app::AnalysisPanel(Content);
     // Through the sliders' setters, in the order of "optimaler Fit": every position that
     // changes redraws, as if the user had set it.
     Analysis->fitQuality()->setOnRestore([this](const orbit::SliderPositions& sliders) {
-        for (const int bar : systems::FitOrder)
-            scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
-                orbit::PositionOf(sliders, bar));
+        asOneStep([this, sliders] {
+            for (const int bar : systems::FitOrder)
+                scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
+                    orbit::PositionOf(sliders, bar));
+        });
     });
     // Along the mass-inclination curve: the inclination first, then the mass that keeps the
     // curve; each change draws as usual.
@@ -318,13 +343,83 @@ void TForm1::showChartTime(std::optional<int> column) {
     Analysis->orbitView()->showTime(curveColumns / in.Calibration.PixelsPerDay * 86400.0);
 }
 
-void TForm1::updateAnalysisVisibility() {
-    // Hidden under a screen, so that the screen is not framed by half a panel, and where
-    // the client area is too narrow to show it whole.
+void TForm1::layOutContent() {
     if (!Analysis)
         return;
-    const bool room = width() > app::AnalysisPanel::Geometry.right();
-    Analysis->setVisible(room && Panel4->isHidden() && Panel6->isHidden());
+    // The panel is hidden under a screen, so that the screen is not framed by half a panel,
+    // and where the client area is too narrow to show it whole.
+    const QSize available = Scroller->maximumViewportSize();
+    const int bar = Scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroller);
+    const int panelRight = app::AnalysisPanel::Geometry.right() + 1;
+    const int widthBesideBar =
+        available.width() - (available.height() < LayoutSize.height() ? bar : 0);
+    const bool panel = Panel4->isHidden() && Panel6->isHidden() && widthBesideBar >= panelRight;
+    Analysis->setVisible(panel);
+
+    // What must be reachable, and what is left of the client area once the scroll bars that
+    // this needs are in place.
+    const QSize extent(panel ? panelRight : LayoutSize.width(), LayoutSize.height());
+    bool vertical = available.height() < extent.height();
+    bool horizontal = available.width() < extent.width();
+    vertical = vertical || (horizontal && available.height() - bar < extent.height());
+    horizontal = horizontal || (vertical && available.width() - bar < extent.width());
+    const QSize viewport(available.width() - (vertical ? bar : 0),
+                         available.height() - (horizontal ? bar : 0));
+    Content->resize(viewport.expandedTo(extent));
+    // The background shape always fills the client area, and the content beyond it.
+    Shape1->setGeometry(Content->rect());
+}
+
+void TForm1::nameControls() {
+    // Screen readers name a control by its caption where it has one (the buttons, the radio
+    // buttons); the others get a German name here, and the labels beside them point at them.
+    QLabel* const sliderLabels[orbit::SliderCount] = {Label1, Label2, Label3,
+                                                      Label4, Label5, Label6};
+    for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
+        platform::ScrollBar* scrollBar = scrollBars()[static_cast<std::size_t>(bar - 1)];
+        const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+        scrollBar->setAccessibleName(fromUtf8(spec.Name));
+        scrollBar->setAccessibleDescription(QStringLiteral("Ein Schritt: ") + fromUtf8(spec.Unit));
+        sliderLabels[bar - 1]->setBuddy(scrollBar);
+    }
+    const char* const readoutNames[] = {
+        "Umlaufzeit in Tagen",      "Exzentrizität",
+        "Periastronwinkel in Grad", "Masse des Begleiters in Sonnenmassen",
+        "Inklination in Grad",      "Amplitude in km/s",
+        "große Halbachse in AU"};
+    const auto edits = readouts();
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setAccessibleName(QString::fromUtf8(readoutNames[i]));
+    Label7->setBuddy(Edit6);
+    Label8->setBuddy(Edit7);
+    Button8->setAccessibleDescription(QStringLiteral("Inklination auf 90° stellen"));
+    Button7->setAccessibleName(QStringLiteral("Schließen (Informationen)"));
+    Button11->setAccessibleName(QStringLiteral("Schließen (Daten)"));
+    Panel1->setAccessibleName(QStringLiteral("Bahnparameter"));
+    Panel2->setAccessibleName(QStringLiteral("Ergebnisse"));
+    Panel3->setAccessibleName(QStringLiteral("Befehle"));
+    Panel5->setAccessibleName(QStringLiteral("Systeme"));
+    Panel4->setAccessibleName(QStringLiteral("Informationsbildschirm"));
+    Panel6->setAccessibleName(QStringLiteral("Datenbildschirm"));
+    PaintBox1->setAccessibleName(QStringLiteral("Diagramm"));
+    describeChart();
+}
+
+void TForm1::describeChart() {
+    // What a sighted user sees at a glance: which system, how many dots of which kind, and
+    // whether a curve lies over them.
+    const int system = checkedSystemIndex();
+    const int dots = static_cast<int>(systems::dataPoints(system).size());
+    const QString kind = systems::systemDataMeasured(system) ? QStringLiteral("gemessene")
+                                                             : QStringLiteral("simulierte");
+    const QString curve = TracedCurve_.Traced
+                              ? QStringLiteral("Eine berechnete Kurve ist eingezeichnet.")
+                              : QStringLiteral("Keine Kurve eingezeichnet.");
+    PaintBox1->setAccessibleDescription(
+        QStringLiteral("Radialgeschwindigkeiten von %1: %2 %3 Punkte. %4")
+            .arg(fromUtf8(systems::SystemAt(system).Caption))
+            .arg(dots)
+            .arg(kind, curve));
 }
 
 void TForm1::setTabOrder() {
@@ -367,16 +462,23 @@ void TForm1::setTabOrder() {
 }
 
 void TForm1::attachHandlers() {
-    ScrollBar1->setOnChange([this] { ScrollBar1Change(); });
-    ScrollBar2->setOnChange([this] { ScrollBar2Change(); });
-    ScrollBar3->setOnChange([this] { ScrollBar3Change(); });
-    ScrollBar4->setOnChange([this] { ScrollBar4Change(); });
-    ScrollBar5->setOnChange([this] { ScrollBar5Change(); });
-    ScrollBar6->setOnChange([this] { ScrollBar6Change(); });
+    // Each change is noted for undo before the slider's own handler draws.
+    void (TForm1::*const sliderHandlers[orbit::SliderCount])() = {
+        &TForm1::ScrollBar1Change, &TForm1::ScrollBar2Change, &TForm1::ScrollBar3Change,
+        &TForm1::ScrollBar4Change, &TForm1::ScrollBar5Change, &TForm1::ScrollBar6Change};
+    for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
+        scrollBars()[static_cast<std::size_t>(bar - 1)]->setOnChange(
+            [this, bar, handler = sliderHandlers[bar - 1]] {
+                if (historyPaused_ == 0)
+                    History_.noteSlider(bar, currentSetting());
+                (this->*handler)();
+            });
+    }
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { asOneStep([this] { Button3Click(); }); });
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
@@ -395,9 +497,53 @@ void TForm1::attachHandlers() {
         connect(radios[i], &QRadioButton::toggled, this,
                 [this, handler = radioHandlers[i]](bool on) {
                     if (on)
-                        (this->*handler)();
+                        asOneStep([this, handler] { (this->*handler)(); });
                 });
     }
+
+    // Keys of the whole window. None changes a caption of the layout.
+    auto shortcut = [this](const QKeySequence& keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::Key_F1), [this] { Button5Click(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        // The data screen lies on top when both are shown.
+        if (!Panel6->isHidden())
+            Button11Click();
+        else if (!Panel4->isHidden())
+            Button7Click();
+    });
+    shortcut(QKeySequence::Undo, [this] { applySetting(History_.undo()); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+             [this] { applySetting(History_.redo()); });
+    if (QKeySequence(QKeySequence::Redo) != QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
+        shortcut(QKeySequence::Redo, [this] { applySetting(History_.redo()); });
+}
+
+app::Setting TForm1::currentSetting() const {
+    return {checkedSystemIndex(), redrawInput().Sliders};
+}
+
+void TForm1::asOneStep(const std::function<void()>& action) {
+    ++historyPaused_;
+    action();
+    --historyPaused_;
+    if (historyPaused_ == 0)
+        History_.noteStep(currentSetting());
+}
+
+void TForm1::applySetting(const std::optional<app::Setting>& setting) {
+    if (!setting)
+        return;
+    // Through the controls, as the user would: the switch first, for its period range,
+    // then every slider that differs, each drawing as usual.
+    ++historyPaused_;
+    if (setting->System != checkedSystemIndex())
+        radioButtons()[static_cast<std::size_t>(setting->System)]->click();
+    for (const int bar : systems::FitOrder)
+        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
+            orbit::PositionOf(setting->Sliders, bar));
+    --historyPaused_;
 }
 
 // ---- Start-up, clearing, ending ----
@@ -426,9 +572,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
-    // The background shape always fills the client area.
-    Shape1->setGeometry(rect());
-    updateAnalysisVisibility();
+    Scroller->setGeometry(rect());
+    layOutContent();
     QWidget::resizeEvent(event);
 }
 
@@ -546,6 +691,7 @@ void TForm1::presentTraceBitmap() {
     if (!TraceBitmap_)
         return;
     PaintBox1->present(TraceBitmap_->image());
+    describeChart();
     // The panel shows what the chart shows: the curve in the bitmap.
     Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
 }
@@ -612,28 +758,28 @@ void TForm1::Button8Click() {
 
 void TForm1::Button5Click() {
     Panel4->setVisible(true);
-    updateAnalysisVisibility();
+    layOutContent();
 }
 void TForm1::Button6Click() {
     Panel4->setVisible(false);
-    updateAnalysisVisibility();
+    layOutContent();
 }
 
 void TForm1::Button7Click() {
     Panel4->setVisible(false);
-    updateAnalysisVisibility();
+    layOutContent();
     platform::processMessages();
     presentTraceBitmap();
 }
 
 void TForm1::Button9Click() {
     Panel6->setVisible(true);
-    updateAnalysisVisibility();
+    layOutContent();
 }
 
 void TForm1::Button11Click() {
     Panel6->setVisible(false);
-    updateAnalysisVisibility();
+    layOutContent();
     platform::processMessages();
     presentTraceBitmap();
 }

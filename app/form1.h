@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settinghistory.h"
 #include "orbit/calibration.h"
 #include "orbit/drawcurve.h"
 #include "systems/referencesystems.h"
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
@@ -106,8 +109,13 @@ public:
     platform::ImageBox* Image6 = nullptr;
     QPushButton* Button11 = nullptr;
 
-    // Beside the layout above: the "Auswertung" panel right of the controls.
+    // Beside the layout above: the "Auswertung" panel right of the controls, and the scroll
+    // area whose content widget holds every control (it scrolls on small screens).
     app::AnalysisPanel* Analysis = nullptr;
+    QScrollArea* Scroller = nullptr;
+    QWidget* Content = nullptr;
+    // The extent of the layout's controls: the screens reach to (1064, 720).
+    static constexpr QSize LayoutSize{1064, 720};
 
     // Handlers.
     void FormCreate();
@@ -172,7 +180,13 @@ private:
     void createInfoScreens();
     void createAnalysisPanel();
     void showChartTime(std::optional<int> column);
-    void updateAnalysisVisibility();
+    void layOutContent();
+    void nameControls();
+    void describeChart();
+    app::Setting currentSetting() const;
+    // Runs a user action that may move several sliders (a fit, a switch) as one undo step.
+    void asOneStep(const std::function<void()>& action);
+    void applySetting(const std::optional<app::Setting>& setting);
     void attachHandlers();
     void setTabOrder();
     void redraw();
@@ -191,4 +205,6 @@ private:
     int deepestRedrawNesting_ = 0;
     bool redrawOwed_ = false;
     bool processingSuppressed_ = false;
+    app::SettingHistory History_{app::Setting{systems::GaiaBH1, orbit::StartPositions}};
+    int historyPaused_ = 0;
 };

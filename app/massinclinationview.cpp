@@ -25,7 +25,7 @@ const QColor kMarkerRed(0xD0, 0x20, 0x20);
 const QColor kBandBlue(0xDC, 0xE8, 0xF4);
 const QColor kGridGrey(0xE4, 0xE4, 0xE4);
 const QColor kFrameGrey(0x85, 0x93, 0xA1);
-const QColor kFocusAqua(0x2B, 0x7F, 0xB0);
+const QColor kFocusAmber(0xFF, 0xB4, 0x00); // the theme's focus mark
 const QString kNone = QStringLiteral("–");
 
 // Neutron stars weigh up to about three solar masses; the band starts at one, below which
@@ -210,7 +210,7 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(a.left() + a.width() - 150, a.top() + 1, 146, 14),
                Qt::AlignRight | Qt::AlignTop, QStringLiteral("Masse M in Sonnenmassen"));
     if (hasFocus()) {
-        p.setPen(QPen(kFocusAqua, 2));
+        p.setPen(QPen(kFocusAmber, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }

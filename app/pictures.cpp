@@ -5,6 +5,8 @@
 #include "systems/referencesystems.h"
 #include "systems/rvdata.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <tuple>
 
@@ -16,11 +18,22 @@ static_assert(std::tuple_size_v<assets::MeasuredData> == systems::SystemCount,
 std::array<QImage, systems::SystemCount> chartPictures() {
     return systems::composeAllCharts();
 }
-QImage informationPicture() {
-    return assets::composeInformationPicture();
+namespace {
+
+ScreenPicture screenOf(const assets::ComposedPicture& composed) {
+    QStringList blocks;
+    for (const assets::PlacedText& t : composed.texts)
+        blocks.append(t.plainText);
+    return {composed.image, blocks.join(QStringLiteral("\n\n"))};
 }
-QImage dataPicture() {
-    return assets::composeDataPicture(measuredData());
+
+} // namespace
+
+ScreenPicture informationScreen() {
+    return screenOf(assets::composeInformationPictureWithLayout());
+}
+ScreenPicture dataScreen() {
+    return screenOf(assets::composeDataPictureWithLayout(measuredData()));
 }
 
 assets::MeasuredData measuredData() {

@@ -11,8 +11,13 @@ namespace app {
 
 // The pictures the window holds, composed when it is created.
 std::array<QImage, systems::SystemCount> chartPictures();
-QImage informationPicture();
-QImage dataPicture();
+// A screen's picture, and its whole text as a screen reader should have it.
+struct ScreenPicture {
+    QImage image;
+    QString text;
+};
+ScreenPicture informationScreen();
+ScreenPicture dataScreen();
 
 // Which systems' tables hold measured values, as the data screen needs to know.
 assets::MeasuredData measuredData();

@@ -47,6 +47,7 @@ constexpr std::int32_t PositionOf(SliderPositions p, int bar) {
 // step means. The period's maximum is that of the start system; every system sets its own.
 struct SliderSpec {
     std::string_view Caption; // the label beside the bar, UTF-8
+    std::string_view Name;    // what a screen reader calls the bar, UTF-8
     std::int32_t Minimum;
     std::int32_t Maximum;
     std::int32_t Start;
@@ -58,12 +59,12 @@ struct SliderSpec {
 // the offset bar is the fifth, the inclination bar the sixth).
 // clang-format off
 inline constexpr std::array<SliderSpec, SliderCount> Sliders{{
-    {"T",             1,    25000, 20000, 10, "0,01 Tage"},
-    {"e",             0,      999,     0, 10, "0,001 (plus 0,0003)"},
-    {"omega",         0,    36000,     0, 10, "0,01°"},
-    {"M_BH",          1,     4000,   100, 10, "0,01 Masseneinheiten"},
-    {"Offset (Zeit)", -800,   200,  -150, 10, "1 Pixel"},
-    {"Inklination",   0,     1800,   900, 10, "0,1°"},
+    {"T",             "Umlaufzeit T",              1,    25000, 20000, 10, "0,01 Tage"},
+    {"e",             "Exzentrizität e",           0,      999,     0, 10, "0,001 (plus 0,0003)"},
+    {"omega",         "Periastronwinkel omega",    0,    36000,     0, 10, "0,01°"},
+    {"M_BH",          "Masse des Begleiters M_BH", 1,     4000,   100, 10, "0,01 Masseneinheiten"},
+    {"Offset (Zeit)", "Zeitversatz",               -800,   200,  -150, 10, "1 Pixel"},
+    {"Inklination",   "Inklination",               0,     1800,   900, 10, "0,1°"},
 }};
 // clang-format on
 

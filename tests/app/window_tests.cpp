@@ -70,7 +70,7 @@ TEST(MainWindow, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(w->geometry(), p.geometry) << p.name;
     }
     // Panel6 lies above Panel4, and both above every control panel.
-    const QObjectList& kids = form.children();
+    const QObjectList& kids = form.Panel4->parentWidget()->children();
     EXPECT_LT(kids.indexOf(form.Panel3), kids.indexOf(form.Panel4));
     EXPECT_LT(kids.indexOf(form.Panel5), kids.indexOf(form.Panel4));
     EXPECT_LT(kids.indexOf(form.Panel4), kids.indexOf(form.Panel6));

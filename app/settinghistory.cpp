@@ -1,0 +1,50 @@
+#include "app/settinghistory.h"
+
+namespace app {
+
+void SettingHistory::push(const Setting& now, Kind kind) {
+    if (now == current())
+        return;
+    // A new step after an undo forgets the steps that were undone.
+    steps_.resize(current_ + 1);
+    steps_.push_back({now, kind});
+    ++current_;
+    mayMerge_ = true;
+}
+
+void SettingHistory::noteSlider(int bar, const Setting& now) {
+    const auto kind = static_cast<Kind>(static_cast<int>(Kind::Slider1) + bar - 1);
+    Entry& last = steps_[current_];
+    if (mayMerge_ && current_ + 1 == steps_.size() && last.kind == kind && current_ > 0) {
+        last.setting = now;
+        // Back where the run of changes started: the step undoes nothing any more.
+        if (steps_[current_ - 1].setting == now) {
+            steps_.pop_back();
+            --current_;
+        }
+        return;
+    }
+    push(now, kind);
+}
+
+void SettingHistory::noteStep(const Setting& now) {
+    push(now, Kind::Step);
+}
+
+std::optional<Setting> SettingHistory::undo() {
+    if (current_ == 0)
+        return std::nullopt;
+    --current_;
+    mayMerge_ = false;
+    return current();
+}
+
+std::optional<Setting> SettingHistory::redo() {
+    if (current_ + 1 >= steps_.size())
+        return std::nullopt;
+    ++current_;
+    mayMerge_ = false;
+    return current();
+}
+
+} // namespace app
