@@ -26,8 +26,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -180,6 +182,7 @@ void TForm1::createControls() {
     const auto holders = chartHolders();
     for (std::size_t i = 0; i < holders.size(); ++i)
         holders[i]->setPicture(charts[i]);
+    deviceScale_ = 1;
 
     const QFont bold13 = assets::uiFont(13, true);
     const QFont regular11 = assets::uiFont(11);
@@ -370,6 +373,53 @@ void TForm1::layOutContent() {
     Shape1->setGeometry(Content->rect());
 }
 
+int TForm1::screenScale() const {
+    // Only whole numbers of device pixels per pixel keep every pixel of the trace a solid
+    // block; at other ratios (set by hand, the program rounds the desktop's) the pictures
+    // are shown scaled as they are.
+    const qreal ratio = devicePixelRatioF();
+    const int scale = static_cast<int>(std::lround(ratio));
+    return scale >= 2 && std::fabs(ratio - scale) < 1e-9 ? scale : 1;
+}
+
+void TForm1::adoptScreenScale() {
+    const int scale = screenScale();
+    if (scale == deviceScale_)
+        return;
+    deviceScale_ = scale;
+    // The finer twins of the charts and screens, for a screen with more device pixels.
+    const auto holders = chartHolders();
+    std::array<QImage, systems::SystemCount> fine{};
+    if (scale > 1)
+        fine = app::chartPictures(scale);
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        holders[i]->setPicture(holders[i]->picture(), fine[i]);
+    Image2->setPicture(Image2->picture(),
+                       scale > 1 ? app::informationScreen(scale).image : QImage());
+    Image6->setPicture(Image6->picture(), scale > 1 ? app::dataScreen(scale).image : QImage());
+    // The background shown now and the one the trace bitmap was reset from get theirs too.
+    for (const platform::ImageBox* holder : holders) {
+        if (holder->picture().cacheKey() == Image->picture().cacheKey())
+            Image->setPicture(Image->picture(), holder->devicePicture());
+        if (TraceBitmap_ && holder->picture().cacheKey() == TraceBitmap_->background().cacheKey()) {
+            // Same pixels, new twin: the curve stays as it is.
+            TraceBitmap_->rebindBackground(holder->devicePicture());
+        }
+    }
+    if (PaintBox1->hasPresented() && TraceBitmap_)
+        PaintBox1->present(PaintBox1->presented(), TraceBitmap_->background(),
+                           TraceBitmap_->deviceBackground());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QWindow* window = windowHandle(); window && !screenWatched_) {
+        screenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this, [this] { adoptScreenScale(); });
+    }
+    adoptScreenScale();
+}
+
 void TForm1::nameControls() {
     // Screen readers name a control by its caption where it has one (the buttons, the radio
     // buttons); the others get a German name here, and the labels beside them point at them.
@@ -551,7 +601,7 @@ void TForm1::applySetting(const std::optional<app::Setting>& setting) {
 void TForm1::FormCreate() {
     ChartCalibration_ = systems::ReferenceSystems[systems::GaiaBH1].Calibration;
     // Qt widgets always paint through a back buffer; nothing to switch on.
-    Image->setPicture(Image1->picture());
+    Image->setPicture(Image1->picture(), Image1->devicePicture());
     platform::processMessages();
     TraceBitmap_ = std::make_unique<platform::TraceBitmap>(PaintBox1->width(), PaintBox1->height());
     resetTraceBitmapFromBackground();
@@ -592,7 +642,7 @@ void TForm1::Button2Click() {
 
 void TForm1::resetTraceBitmapFromBackground() {
     if (TraceBitmap_)
-        TraceBitmap_->reset(Image->picture());
+        TraceBitmap_->reset(Image->picture(), Image->devicePicture());
     // The samples go with the curve they describe.
     TracedCurve_.clear();
 }
@@ -690,7 +740,8 @@ void TForm1::processPendingMessages() {
 void TForm1::presentTraceBitmap() {
     if (!TraceBitmap_)
         return;
-    PaintBox1->present(TraceBitmap_->image());
+    PaintBox1->present(TraceBitmap_->image(), TraceBitmap_->background(),
+                       TraceBitmap_->deviceBackground());
     describeChart();
     // The panel shows what the chart shows: the curve in the bitmap.
     Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
@@ -729,7 +780,8 @@ void TForm1::switchSystem(int index) {
     if (checkedSystemIndex() != index)
         return;
     ChartCalibration_ = row.Calibration;
-    Image->setPicture(chartHolders()[static_cast<std::size_t>(index)]->picture());
+    const platform::ImageBox* holder = chartHolders()[static_cast<std::size_t>(index)];
+    Image->setPicture(holder->picture(), holder->devicePicture());
     Label16->setText(fromUtf8(row.StarMassLabel));
     Label16->adjustSize();
     Edit6->clear();

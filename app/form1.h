@@ -167,6 +167,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -182,6 +183,8 @@ private:
     void showChartTime(std::optional<int> column);
     void layOutContent();
     void nameControls();
+    int screenScale() const;
+    void adoptScreenScale();
     void describeChart();
     app::Setting currentSetting() const;
     // Runs a user action that may move several sliders (a fit, a switch) as one undo step.
@@ -207,4 +210,6 @@ private:
     bool processingSuppressed_ = false;
     app::SettingHistory History_{app::Setting{systems::GaiaBH1, orbit::StartPositions}};
     int historyPaused_ = 0;
+    int deviceScale_ = 1; // device pixels per pixel the pictures have twins for
+    bool screenWatched_ = false;
 };

@@ -5,8 +5,12 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // One layout pixel is one device pixel, whatever the display's DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window follows the desktop's scale factor, rounded to a whole number of device
+    // pixels per layout pixel (125 % shows at 1, 150 % and 175 % at 2): the chart and its
+    // curve then stay crisp, every pixel a solid block, while text is set at the device's
+    // own resolution.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dunkle-begleiter"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dunkle Begleiter"));

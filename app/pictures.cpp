@@ -15,8 +15,8 @@ namespace app {
 static_assert(std::tuple_size_v<assets::MeasuredData> == systems::SystemCount,
               "one flag per reference system");
 
-std::array<QImage, systems::SystemCount> chartPictures() {
-    return systems::composeAllCharts();
+std::array<QImage, systems::SystemCount> chartPictures(int scale) {
+    return systems::composeAllCharts(scale);
 }
 namespace {
 
@@ -29,11 +29,11 @@ ScreenPicture screenOf(const assets::ComposedPicture& composed) {
 
 } // namespace
 
-ScreenPicture informationScreen() {
-    return screenOf(assets::composeInformationPictureWithLayout());
+ScreenPicture informationScreen(int scale) {
+    return screenOf(assets::composeInformationPictureWithLayout(scale));
 }
-ScreenPicture dataScreen() {
-    return screenOf(assets::composeDataPictureWithLayout(measuredData()));
+ScreenPicture dataScreen(int scale) {
+    return screenOf(assets::composeDataPictureWithLayout(measuredData(), scale));
 }
 
 assets::MeasuredData measuredData() {

@@ -9,15 +9,16 @@
 
 namespace app {
 
-// The pictures the window holds, composed when it is created.
-std::array<QImage, systems::SystemCount> chartPictures();
+// The pictures the window holds, composed when it is created; at `scale` device pixels per
+// pixel for screens that have more of them.
+std::array<QImage, systems::SystemCount> chartPictures(int scale = 1);
 // A screen's picture, and its whole text as a screen reader should have it.
 struct ScreenPicture {
     QImage image;
     QString text;
 };
-ScreenPicture informationScreen();
-ScreenPicture dataScreen();
+ScreenPicture informationScreen(int scale = 1);
+ScreenPicture dataScreen(int scale = 1);
 
 // Which systems' tables hold measured values, as the data screen needs to know.
 assets::MeasuredData measuredData();

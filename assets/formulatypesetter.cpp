@@ -273,7 +273,7 @@ BoxPtr FormulaSet::dotted(const QString& letter) const {
 }
 
 // One formula with its number at the right margin, as wide as the column it goes into.
-QImage formulaImage(const BoxPtr& formula, int number, int width, qreal px) {
+QImage formulaImage(const BoxPtr& formula, int number, int width, qreal px, int scale) {
     const QFont numberFont = formulaFont(px, false);
     const QString label = QStringLiteral("(%1)").arg(number);
     const qreal labelWidth = QFontMetricsF(numberFont).horizontalAdvance(label);
@@ -281,7 +281,8 @@ QImage formulaImage(const BoxPtr& formula, int number, int width, qreal px) {
     const int baseline = pad + int(std::ceil(formula->ascent));
     const int height = baseline + int(std::ceil(formula->descent)) + pad;
 
-    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage img(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

@@ -50,7 +50,7 @@ private:
 };
 
 // One formula in blue with its number "(n)" at the right margin, as wide as the column it
-// goes into.
-QImage formulaImage(const BoxPtr& formula, int number, int width, qreal px);
+// goes into; `scale` device pixels per pixel.
+QImage formulaImage(const BoxPtr& formula, int number, int width, qreal px, int scale = 1);
 
 } // namespace assets

@@ -59,7 +59,7 @@ constexpr qreal kInfoFormulaPx = 17;
 
 } // namespace
 
-std::vector<TextBlock> informationBlocks() {
+std::vector<TextBlock> informationBlocks(int scale) {
     TextBlock title;
     title.allowed = QRect(30, 18, 976, 34);
     title.pixelSize = 20;
@@ -124,16 +124,16 @@ std::vector<TextBlock> informationBlocks() {
     // Each formula as a screen reader says it.
     right.images = {
         {QStringLiteral("formula:1"),
-         formulaImage(radialVelocityFormula(f), 1, right.allowed.width(), f.px()),
+         formulaImage(radialVelocityFormula(f), 1, right.allowed.width(), f.px(), scale),
          QStringLiteral("Formel 1: v_z von phi von t gleich minus 2 pi mal a mal M mal sin(i), "
                         "geteilt durch T mal (M plus m) mal Wurzel aus (1 minus e hoch 2), "
                         "mal (cos(phi von t plus omega) plus e mal cos(omega)).")},
         {QStringLiteral("formula:2"),
-         formulaImage(semiMajorAxisFormula(f), 2, right.allowed.width(), f.px()),
+         formulaImage(semiMajorAxisFormula(f), 2, right.allowed.width(), f.px(), scale),
          QStringLiteral("Formel 2: a gleich (G mal (m plus M) mal T hoch 2, geteilt durch "
                         "4 pi hoch 2) hoch ein Drittel.")},
         {QStringLiteral("formula:3"),
-         formulaImage(angleRateFormula(f), 3, right.allowed.width(), f.px()),
+         formulaImage(angleRateFormula(f), 3, right.allowed.width(), f.px(), scale),
          QStringLiteral("Formel 3: phi Punkt von t gleich 2 pi durch T, mal (1 plus e mal "
                         "cos(phi von t)) hoch 2, geteilt durch (Wurzel aus (1 minus e hoch 2)) "
                         "hoch 3.")},

@@ -13,7 +13,8 @@ namespace assets {
 inline constexpr QSize InformationPictureSize{1028, 686};
 inline constexpr QSize DataPictureSize{987, 620};
 
-std::vector<TextBlock> informationBlocks();
+// The formulas' pictures at `scale` device pixels per pixel.
+std::vector<TextBlock> informationBlocks(int scale = 1);
 std::vector<Rule> informationRules();
 
 // The notes on each system's data follow the flags: measured or simulated.

@@ -5,12 +5,12 @@
 
 namespace assets {
 
-ComposedPicture composeInformationPictureWithLayout() {
-    return compose(InformationPictureSize, informationBlocks(), informationRules());
+ComposedPicture composeInformationPictureWithLayout(int scale) {
+    return compose(InformationPictureSize, informationBlocks(scale), informationRules(), scale);
 }
 
-ComposedPicture composeDataPictureWithLayout(const MeasuredData& measured) {
-    return compose(DataPictureSize, dataBlocks(measured), dataRules());
+ComposedPicture composeDataPictureWithLayout(const MeasuredData& measured, int scale) {
+    return compose(DataPictureSize, dataBlocks(measured), dataRules(), scale);
 }
 
 QImage composeInformationPicture() {

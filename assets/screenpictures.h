@@ -25,6 +25,8 @@ using MeasuredData = std::array<bool, 6>;
 QImage composeInformationPicture();
 // 987 x 620, RGB32: the publications behind the chart data and the systems' distances.
 QImage composeDataPicture(const MeasuredData& measured);
+// Either picture can also be had at `scale` device pixels per pixel (its size times the
+// scale, with that device pixel ratio): the same layout, set at the finer resolution.
 
 // One laid-out block of text: where it may go, where its lines actually went, and what it says.
 struct PlacedText {
@@ -41,7 +43,7 @@ struct ComposedPicture {
 
 // The same pictures together with their text layout, so that a caller can check that every
 // block stayed inside the area meant for it.
-ComposedPicture composeInformationPictureWithLayout();
-ComposedPicture composeDataPictureWithLayout(const MeasuredData& measured);
+ComposedPicture composeInformationPictureWithLayout(int scale = 1);
+ComposedPicture composeDataPictureWithLayout(const MeasuredData& measured, int scale = 1);
 
 } // namespace assets

@@ -117,9 +117,10 @@ void drawRule(QPainter& p, int firstColumn, int lastColumn, int row) {
 } // namespace
 
 ComposedPicture compose(QSize size, const std::vector<TextBlock>& blocks,
-                        const std::vector<Rule>& rules) {
+                        const std::vector<Rule>& rules, int scale) {
     ComposedPicture out;
-    out.image = QImage(size, QImage::Format_RGB32);
+    out.image = QImage(size * scale, QImage::Format_RGB32);
+    out.image.setDevicePixelRatio(scale);
     out.image.fill(Qt::white);
     QPainter p(&out.image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -42,9 +42,10 @@ struct Rule {
 };
 
 // A white picture of `size` with the rules and the blocks drawn on it, and where each
-// block's lines went, with its plain text.
+// block's lines went, with its plain text. At `scale` device pixels per pixel the text is
+// set at that finer resolution with the same lines and breaks.
 ComposedPicture compose(QSize size, const std::vector<TextBlock>& blocks,
-                        const std::vector<Rule>& rules);
+                        const std::vector<Rule>& rules, int scale = 1);
 
 // Justified paragraphs, one per item.
 QString paragraphs(std::initializer_list<QString> items);

@@ -7,8 +7,9 @@ namespace platform {
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
 
-void ImageBox::setPicture(const QImage& picture) {
+void ImageBox::setPicture(const QImage& picture, const QImage& devicePicture) {
     picture_ = picture;
+    devicePicture_ = devicePicture;
     update();
 }
 
@@ -17,7 +18,9 @@ void ImageBox::paintEvent(QPaintEvent* event) {
         return;
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawImage(0, 0, picture_);
+    const bool fine =
+        !devicePicture_.isNull() && devicePicture_.devicePixelRatio() == devicePixelRatioF();
+    p.drawImage(0, 0, fine ? devicePicture_ : picture_);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -12,7 +13,48 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+void PaintBox::present(const QImage& picture, const QImage& background,
+                       const QImage& deviceBackground) {
+    const qreal ratio = deviceBackground.devicePixelRatio();
+    const int scale = static_cast<int>(ratio);
+    const bool fine = !deviceBackground.isNull() && scale >= 2 && scale == ratio &&
+                      picture.format() == QImage::Format_RGB32 &&
+                      background.format() == QImage::Format_RGB32 &&
+                      deviceBackground.format() == QImage::Format_RGB32;
+    if (!fine) {
+        present(picture);
+        return;
+    }
+    const int width = std::min(picture.width(), background.width());
+    const int height = std::min(picture.height(), background.height());
+    if (device_.size() != picture.size() * scale)
+        device_ = QImage(picture.size() * scale, QImage::Format_RGB32);
+    device_.setDevicePixelRatio(scale);
+    const auto deviceRowBytes =
+        static_cast<std::size_t>(std::min(device_.bytesPerLine(), deviceBackground.bytesPerLine()));
+    for (int y = 0; y < std::min(device_.height(), deviceBackground.height()); ++y)
+        std::memcpy(device_.scanLine(y), deviceBackground.constScanLine(y), deviceRowBytes);
+    for (int y = 0; y < height; ++y) {
+        const auto* drawn = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* under = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (drawn[x] == under[x])
+                continue;
+            for (int dy = 0; dy < scale; ++dy) {
+                auto* row = reinterpret_cast<QRgb*>(device_.scanLine(y * scale + dy));
+                std::fill_n(row + x * scale, scale, drawn[x]);
+            }
+        }
+    }
+    takePicture(picture);
+}
+
 void PaintBox::present(const QImage& picture) {
+    device_ = QImage();
+    takePicture(picture);
+}
+
+void PaintBox::takePicture(const QImage& picture) {
     // A deep copy into the picture we already own: sharing would make the next trace
     // detach (and reallocate) the trace bitmap.
     if (presented_.size() != picture.size() || presented_.format() != picture.format())
@@ -42,7 +84,9 @@ void PaintBox::updateColumn(int column) {
 void PaintBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRegion(event->region());
-    if (!presented_.isNull())
+    if (!device_.isNull() && device_.devicePixelRatio() == devicePixelRatioF())
+        p.drawImage(0, 0, device_);
+    else if (!presented_.isNull())
         p.drawImage(0, 0, presented_);
     if (cursor_)
         p.fillRect(QRect(*cursor_, 0, 1, height()), CursorColour);

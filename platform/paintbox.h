@@ -23,8 +23,15 @@ public:
 
     // Copies the picture and puts it on the screen at once.
     void present(const QImage& picture);
+    // The same for a picture drawn over `background`, where the screen has more device
+    // pixels than pixels and `deviceBackground` is that background at its resolution:
+    // the background shows at that resolution, and every pixel the picture changed on it
+    // (the curve) as a solid block of device pixels, so that the curve stays crisp.
+    void present(const QImage& picture, const QImage& background, const QImage& deviceBackground);
     bool hasPresented() const { return !presented_.isNull(); }
     const QImage& presented() const { return presented_; }
+    // What is drawn on a screen with more device pixels than pixels, if anything.
+    const QImage& presentedOnDevice() const { return device_; }
 
     void setCursorColumn(std::optional<int> column);
     std::optional<int> cursorColumn() const { return cursor_; }
@@ -41,9 +48,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void takePicture(const QImage& picture);
     void updateColumn(int column);
 
     QImage presented_;
+    QImage device_;
     std::optional<int> cursor_;
     std::function<void(std::optional<int>)> onHover_;
 };

@@ -16,9 +16,12 @@ void TraceBitmap::bindCanvas() {
                        image_.height(), image_.bytesPerLine() / 4});
 }
 
-void TraceBitmap::reset(const QImage& background) {
+void TraceBitmap::reset(const QImage& background, const QImage& deviceBackground) {
     if (background.isNull())
         return;
+    // Shared, not copied: the pictures never change.
+    background_ = background;
+    deviceBackground_ = deviceBackground;
     const QImage src = background.format() == QImage::Format_RGB32
                            ? background
                            : background.convertToFormat(QImage::Format_RGB32);

@@ -200,8 +200,9 @@ ChartPainter::ChartPainter() : glyphs_(std::make_unique<GlyphOutlineCache>()) {}
 
 ChartPainter::~ChartPainter() = default;
 
-QImage ChartPainter::paint(const ChartDescription& chart) {
-    QImage image = newPicture(chart.size);
+QImage ChartPainter::paint(const ChartDescription& chart, int scale) {
+    QImage image = newPicture(chart.size * scale);
+    image.setDevicePixelRatio(scale);
     image.fill(chart.background);
     QPainter p(&image);
     for (const auto* bars : {&chart.areas, &chart.grid, &chart.lines})
@@ -220,8 +221,8 @@ QImage ChartPainter::paint(const ChartDescription& chart) {
     return image;
 }
 
-QImage paintChart(const ChartDescription& chart) {
-    return ChartPainter().paint(chart);
+QImage paintChart(const ChartDescription& chart, int scale) {
+    return ChartPainter().paint(chart, scale);
 }
 
 } // namespace systems

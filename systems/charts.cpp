@@ -287,19 +287,19 @@ ChartDescription describeChart(int systemIndex) {
     return kDescribers[static_cast<std::size_t>(systemIndex)]();
 }
 
-QImage composeChart(int systemIndex) {
+QImage composeChart(int systemIndex, int scale) {
     const ChartDescription chart = describeChart(systemIndex);
     if (chart.size.isEmpty())
         return {};
-    return paintChart(chart);
+    return paintChart(chart, scale);
 }
 
-std::array<QImage, SystemCount> composeAllCharts() {
+std::array<QImage, SystemCount> composeAllCharts(int scale) {
     // One painter for all six: the charts share most of their glyphs.
     ChartPainter painter;
     std::array<QImage, SystemCount> charts;
     for (int i = 0; i < SystemCount; ++i)
-        charts[static_cast<std::size_t>(i)] = painter.paint(describeChart(i));
+        charts[static_cast<std::size_t>(i)] = painter.paint(describeChart(i), scale);
     return charts;
 }
 

@@ -17,9 +17,10 @@ ChartDescription describeChart(int systemIndex);
 // The chart picture of one system: 940 x 470 pixels (J1655-40: 940 x 471, the last row
 // plain surround), QImage::Format_RGB32. Null for an index outside the table.
 // Needs a QGuiApplication and registered fonts (assets::registerFonts).
-QImage composeChart(int systemIndex);
+// `scale` device pixels per pixel as ChartPainter::paint has it.
+QImage composeChart(int systemIndex, int scale = 1);
 
 // All six pictures, in radio-button order.
-std::array<QImage, SystemCount> composeAllCharts();
+std::array<QImage, SystemCount> composeAllCharts(int scale = 1);
 
 } // namespace systems

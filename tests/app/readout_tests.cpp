@@ -11,21 +11,24 @@
 
 namespace {
 
-// Columns of a grabbed edit box that carry dark text pixels, inside its border.
+// Columns of a grabbed edit box that carry dark text pixels, inside its border, in the
+// box's own pixels (on a screen with more device pixels, several of them make one).
 struct Ink {
     int first = -1;
     int last = -1;
 };
 
 Ink inkColumns(QLineEdit* edit) {
-    const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPixmap grabbed = edit->grab();
+    const QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    const int scale = static_cast<int>(grabbed.devicePixelRatio());
     Ink ink;
-    for (int x = 1; x < image.width() - 1; ++x) {
-        for (int y = 1; y < image.height() - 1; ++y) {
+    for (int x = scale; x < image.width() - scale; ++x) {
+        for (int y = scale; y < image.height() - scale; ++y) {
             if (qGray(image.pixel(x, y)) < 128) {
                 if (ink.first < 0)
-                    ink.first = x;
-                ink.last = x;
+                    ink.first = x / scale;
+                ink.last = x / scale;
                 break;
             }
         }

@@ -263,3 +263,34 @@ TEST_F(ScreenPictures, DataScreenLinksAndDistances) {
 }
 
 } // namespace
+
+namespace {
+
+// On a screen with two device pixels per pixel the pictures are set at that resolution, with
+// the very same lines: nothing moves, the text is only finer.
+TEST(ScreenPicturesAtScaleTwo, KeepTheLayoutAndDoubleTheResolution) {
+    const assets::MeasuredData measured = kShippedKinds;
+    const std::pair<assets::ComposedPicture, assets::ComposedPicture> pairs[] = {
+        {assets::composeInformationPictureWithLayout(1),
+         assets::composeInformationPictureWithLayout(2)},
+        {assets::composeDataPictureWithLayout(measured, 1),
+         assets::composeDataPictureWithLayout(measured, 2)},
+    };
+    for (const auto& [one, two] : pairs) {
+        EXPECT_EQ(two.image.size(), one.image.size() * 2);
+        EXPECT_EQ(two.image.devicePixelRatio(), 2.0);
+        ASSERT_EQ(two.texts.size(), one.texts.size());
+        for (qsizetype i = 0; i < one.texts.size(); ++i) {
+            EXPECT_EQ(two.texts[i].plainText, one.texts[i].plainText);
+            ASSERT_EQ(two.texts[i].paragraphs.size(), one.texts[i].paragraphs.size());
+            for (qsizetype k = 0; k < one.texts[i].paragraphs.size(); ++k) {
+                const QRectF a = one.texts[i].paragraphs[k];
+                const QRectF b = two.texts[i].paragraphs[k];
+                EXPECT_NEAR(a.top(), b.top(), 0.5) << "block " << i << " paragraph " << k;
+                EXPECT_NEAR(a.bottom(), b.bottom(), 0.5) << "block " << i << " paragraph " << k;
+            }
+        }
+    }
+}
+
+} // namespace

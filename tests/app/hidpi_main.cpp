@@ -1,0 +1,21 @@
+// The window tests that matter on screens with two device pixels per pixel, run in an
+// offscreen application scaled by two, the way a desktop set to 200 % (or to 150 %, which
+// the program rounds to 2) shows it.
+#include "assets/fonts.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    assets::registerFonts();
+    return RUN_ALL_TESTS();
+}
