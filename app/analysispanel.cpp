@@ -3,6 +3,7 @@
 #include "app/fitqualityview.h"
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
+#include "app/panelwidgets.h"
 #include "assets/fonts.h"
 #include "systems/referencesystems.h"
 
@@ -17,24 +18,15 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QFrame(parent) {
     // The same raised bevel and grey as the window's other panels.
     setStyleSheet(QStringLiteral("QFrame#AnalysisPanel { background-color: #5C5C5C; border: 1px "
                                  "solid; border-color: #9a9a9a #262626 #262626 #9a9a9a; }"));
-    auto* title = new QLabel(QStringLiteral("Auswertung"), this);
-    title->setFont(assets::uiFont(16, true));
-    QPalette p = title->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(p);
-    title->move(12, 6);
-    title->adjustSize();
+    panelLabel(this, QStringLiteral("Auswertung"), {12, 6}, assets::uiFont(16, true));
 
     fitQuality_ = new FitQualityView(this);
     fitQuality_->move(0, 30);
     massInclination_ = new MassInclinationView(this);
     massInclination_->move(0, 268);
 
-    auto* orbitTitle = new QLabel(QStringLiteral("Bahn des sichtbaren Sterns"), this);
-    orbitTitle->setFont(assets::uiFont(13, true));
-    orbitTitle->setPalette(p);
-    orbitTitle->move(12, 508);
-    orbitTitle->adjustSize();
+    panelLabel(this, QStringLiteral("Bahn des sichtbaren Sterns"), {12, 508},
+               assets::uiFont(13, true));
     orbitView_ = new OrbitView(this);
     orbitView_->setObjectName(QStringLiteral("OrbitView"));
     orbitView_->setAccessibleName(QStringLiteral("Bahn des sichtbaren Sterns"));

@@ -1,5 +1,7 @@
 #include "app/fitqualityview.h"
 
+#include "app/panelwidgets.h"
+
 #include "assets/fonts.h"
 #include "orbit/numberformat.h"
 #include "systems/fitpoints.h"
@@ -31,33 +33,8 @@ constexpr int kLastColumn = 940;
 // Room for the tick labels left of the plot.
 constexpr int kLabelWidth = 34;
 
-const QString kNone = QStringLiteral("–");
-
 QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QLineEdit* makeField(QWidget* parent, const QString& name, QRect geometry) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAccessibleName(name);
-    field->setReadOnly(true);
-    field->setGeometry(geometry);
-    field->setFont(assets::readoutFont(13));
-    field->setText(kNone);
-    return field;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint pos, const QFont& font,
-                  const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    label->move(pos);
-    label->adjustSize();
-    return label;
 }
 
 } // namespace
@@ -161,9 +138,9 @@ void ResidualPlot::paintEvent(QPaintEvent*) {
 FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FitQualityView"));
     const QFont bold13 = assets::uiFont(13, true);
-    makeLabel(this, QStringLiteral("Wie gut passt die Kurve?"), {12, 2}, bold13, kWhite);
-    simulated_ = makeLabel(this, QStringLiteral("simulierte Punkte"), {0, 4},
-                           assets::uiFont(12, false, true), kNoteAmber);
+    panelLabel(this, QStringLiteral("Wie gut passt die Kurve?"), {12, 2}, bold13, kWhite);
+    simulated_ = panelLabel(this, QStringLiteral("simulierte Punkte"), {0, 4},
+                            assets::uiFont(12, false, true), kNoteAmber);
     simulated_->move(388 - simulated_->width(), 4);
     simulated_->setToolTip(QStringLiteral(
         "Die Punkte dieses Systems sind aus einer veröffentlichten Bahn berechnet, keine "
@@ -179,8 +156,8 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     int y = 24;
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.caption);
-        *row.field = makeField(this, caption, {190, y, 198, 22});
-        QLabel* label = makeLabel(this, caption, {12, y + 3}, bold13, kWhite);
+        *row.field = figureField(this, caption, {190, y, 198, 22});
+        QLabel* label = panelLabel(this, caption, {12, y + 3}, bold13, kWhite);
         label->setBuddy(*row.field);
         y += 26;
     }
@@ -196,8 +173,8 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     plot_->setGeometry(12, 104, 376, 100);
     plot_->setAccessibleName(QStringLiteral("Residuen"));
 
-    best_ = makeField(this, QStringLiteral("Bester Fit bisher"), {190, 210, 110, 22});
-    makeLabel(this, QStringLiteral("Bester Fit bisher"), {12, 213}, bold13, kWhite)
+    best_ = figureField(this, QStringLiteral("Bester Fit bisher"), {190, 210, 110, 22});
+    panelLabel(this, QStringLiteral("Bester Fit bisher"), {12, 213}, bold13, kWhite)
         ->setBuddy(best_);
     restore_ = new QPushButton(QStringLiteral("einstellen"), this);
     restore_->setObjectName(QStringLiteral("RestoreBestFit"));
@@ -244,9 +221,9 @@ void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
     if (!comparable) {
         quality_ = {};
         quality_.Points = static_cast<int>(points.size());
-        rms_->setText(kNone);
-        touched_->setText(kNone);
-        chiSquare_->setText(kNone);
+        rms_->setText(noFigure());
+        touched_->setText(noFigure());
+        chiSquare_->setText(noFigure());
         plot_->setResiduals(std::move(columns), {}, std::move(errors), {}, separator);
         showBest(system, separator);
         return;
@@ -254,8 +231,8 @@ void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
 
     quality_ = orbit::EvaluateFit(curve.Setup.Trace, curve.Samples, points, radius_[index], &fits_);
     if (quality_.Inside == 0) {
-        rms_->setText(kNone);
-        chiSquare_->setText(kNone);
+        rms_->setText(noFigure());
+        chiSquare_->setText(noFigure());
     } else {
         rms_->setText(fromStd(FigureText(quality_.RmsKmS, separator) + " km/s"));
         chiSquare_->setText(fromStd(FigureText(quality_.ChiSquarePerPoint, separator)));
@@ -279,7 +256,8 @@ void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
 
 void FitQualityView::showBest(int system, const std::string& separator) {
     const Best& best = bestBySystem_[static_cast<std::size_t>(system)];
-    best_->setText(best.reached ? fromStd(FigureText(best.rmsKmS, separator) + " km/s") : kNone);
+    best_->setText(best.reached ? fromStd(FigureText(best.rmsKmS, separator) + " km/s")
+                                : noFigure());
     restore_->setEnabled(best.reached);
 }
 

@@ -1,5 +1,7 @@
 #include "app/massinclinationview.h"
 
+#include "app/panelwidgets.h"
+
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
@@ -26,7 +28,6 @@ const QColor kBandBlue(0xDC, 0xE8, 0xF4);
 const QColor kGridGrey(0xE4, 0xE4, 0xE4);
 const QColor kFrameGrey(0x85, 0x93, 0xA1);
 const QColor kFocusAmber(0xFF, 0xB4, 0x00); // the theme's focus mark
-const QString kNone = QStringLiteral("–");
 
 // Neutron stars weigh up to about three solar masses; the band starts at one, below which
 // the companions would be white dwarfs.
@@ -58,17 +59,6 @@ QString decadeLabel(int exponent, const QString& separator) {
     for (const QChar c : digits)
         sup += kSuperscripts[c.digitValue()];
     return QStringLiteral("10") + sup;
-}
-
-QLabel* whiteLabel(QWidget* parent, const QString& text, QPoint pos, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kWhite);
-    label->setPalette(p);
-    label->move(pos);
-    label->adjustSize();
-    return label;
 }
 
 } // namespace
@@ -251,7 +241,7 @@ void MassInclinationDiagram::keyPressEvent(QKeyEvent* event) {
 MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MassInclinationView"));
     const QFont bold13 = assets::uiFont(13, true);
-    whiteLabel(this, QStringLiteral("Warum die Masse nur eine Untergrenze ist"), {12, 0}, bold13);
+    panelLabel(this, QStringLiteral("Warum die Masse nur eine Untergrenze ist"), {12, 0}, bold13);
     diagram_ = new MassInclinationDiagram(this);
     diagram_->setObjectName(QStringLiteral("MassInclinationDiagram"));
     diagram_->setAccessibleName(QStringLiteral("Masse-Inklination-Diagramm"));
@@ -269,18 +259,12 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
                         {"Mindestmasse (edge on)", &minimumMass_, 212}};
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.caption);
-        auto* field = new QLineEdit(this);
-        field->setObjectName(caption);
-        field->setAccessibleName(caption);
-        field->setReadOnly(true);
-        field->setGeometry(190, row.y, 110, 22);
-        field->setFont(assets::readoutFont(13));
-        field->setText(kNone);
+        QLineEdit* field = figureField(this, caption, {190, row.y, 110, 22});
         *row.field = field;
-        whiteLabel(this, caption, {12, row.y + 3}, bold13)->setBuddy(field);
+        panelLabel(this, caption, {12, row.y + 3}, bold13)->setBuddy(field);
         // The unit as the window writes it elsewhere: "M" with "Sonne" as its index.
-        whiteLabel(this, QStringLiteral("M"), {306, row.y + 3}, bold13);
-        whiteLabel(this, QStringLiteral("Sonne"), {319, row.y + 9}, assets::uiFont(11));
+        panelLabel(this, QStringLiteral("M"), {306, row.y + 3}, bold13);
+        panelLabel(this, QStringLiteral("Sonne"), {319, row.y + 9}, assets::uiFont(11));
     }
     massFunction_->setAccessibleDescription(
         QStringLiteral("M³ sin³ i geteilt durch (M + m)², in Sonnenmassen"));
@@ -303,8 +287,8 @@ void MassInclinationView::showCurve(const orbit::SystemConstants& system,
     system_ = system;
     if (!curve.Traced) {
         diagram_->setSetting(std::nullopt);
-        massFunction_->setText(kNone);
-        minimumMass_->setText(kNone);
+        massFunction_->setText(noFigure());
+        minimumMass_->setText(noFigure());
         return;
     }
     const orbit::OrbitElements& e = curve.Setup.Elements;

@@ -4,6 +4,7 @@
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
+#include "window_helpers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,14 +24,7 @@
 
 namespace {
 
-std::unique_ptr<TForm1> openWindow(QSize size = {1364, 800}) {
-    auto form = std::make_unique<TForm1>();
-    form->resize(size);
-    form->show();
-    form->activateWindow();
-    QApplication::processEvents();
-    return form;
-}
+using namespace window_helpers;
 
 // Every interface below `root` in the accessibility tree, as a screen reader walks it.
 void walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit) {
@@ -194,6 +188,7 @@ TEST(SmallScreens, EveryControlCanBeScrolledIntoView) {
             return !shown.isEmpty() && viewport.contains(at);
         };
         // The screens' own buttons, with the screens shown.
+        form->Button5->click();
         for (QWidget* w : {form->Button7, form->Button6})
             EXPECT_TRUE(reachable(w)) << w->objectName().toStdString();
         form->Button9->click();

@@ -3,10 +3,10 @@
 #include "app/analysispanel.h"
 #include "app/fitqualityview.h"
 #include "app/form1.h"
-#include "chart_area.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
+#include "window_helpers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,16 +19,7 @@
 
 namespace {
 
-using namespace testing_chart_area;
-
-std::unique_ptr<TForm1> openWindow(QSize size = {1364, 800}) {
-    auto form = std::make_unique<TForm1>();
-    form->resize(size);
-    form->show();
-    form->Button6->click(); // "zum Programm"
-    QApplication::processEvents();
-    return form;
-}
+using namespace window_helpers;
 
 // A read-only field of the panel, found the way a screen reader finds it.
 QString field(const TForm1& form, const char* accessibleName) {

@@ -7,6 +7,7 @@
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
+#include "window_helpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,13 +25,7 @@
 
 namespace {
 
-std::unique_ptr<TForm1> openWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->Panel4->hide();
-    QApplication::processEvents();
-    return form;
-}
+using namespace window_helpers;
 
 // Everything the user can see of the window's state after a burst.
 struct WindowState {

@@ -1,7 +1,7 @@
 #include "app/form1.h"
-#include "chart_area.h"
 #include "platform/paintbox.h"
 #include "platform/tracebitmap.h"
+#include "window_helpers.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace testing_chart_area;
+using namespace window_helpers;
 
 TEST(HighDpi, TheWindowRunsAtTwoDevicePixelsPerPixel) {
     TForm1 form;

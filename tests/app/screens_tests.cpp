@@ -1,13 +1,13 @@
 #include "../support/data_screen_wording.h"
 #include "app/form1.h"
 #include "app/pictures.h"
-#include "chart_area.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
 #include "systems/referencesystems.h"
 #include "systems/rvdata.h"
+#include "window_helpers.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace testing_chart_area;
+using namespace window_helpers;
 
 QImage bh1Chart(const TForm1& form) {
     return visiblePart(form.Image1->picture());

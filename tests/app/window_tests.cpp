@@ -1,10 +1,10 @@
 #include "app/form1.h"
-#include "chart_area.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
 #include "systems/referencesystems.h"
+#include "window_helpers.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace testing_chart_area;
+using namespace window_helpers;
 
 QImage traced(const TForm1& form) {
     return form.traceBitmap()->image();
@@ -35,14 +35,6 @@ std::vector<std::string> readoutTexts(const TForm1& form) {
 }
 
 // A window as the user meets it after closing the information screen.
-std::unique_ptr<TForm1> openWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->Panel4->hide();
-    QApplication::processEvents();
-    return form;
-}
-
 TEST(MainWindow, ControlsSitWhereTheLayoutPutsThem) {
     TForm1 form;
     struct Place {
