@@ -51,11 +51,12 @@ click() { # x y, in window coordinates
 click $((8 + 557 + 85)) $((8 + 659 + 12))
 # "optimaler Fit": panel at (784,484), button at (30,49) in it, 107 x 22.
 click $((784 + 30 + 53)) $((484 + 49 + 11))
-# Move the pointer off the window so that no button is shown hovered.
-xdotool mousemove --sync 1900 1390
+# Rest the pointer on the chart, on day 250: the cursor line there, and the star at that
+# time in the orbit view.
+xdotool mousemove --sync $((X + 8 + 484)) $((Y + 8 + 200))
 sleep 0.5
 
 import -window root "$tmp/screen.png"
-# The chart and the three panels below it; the rest of the window is empty grey.
-convert "$tmp/screen.png" -crop "960x720+$X+$Y" +repage -strip docs/screenshot.png
+# The chart, the panels below it and the "Auswertung" panel; below is empty grey.
+convert "$tmp/screen.png" -crop "1364x720+$X+$Y" +repage -strip docs/screenshot.png
 echo "wrote docs/screenshot.png"
