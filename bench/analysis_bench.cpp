@@ -10,6 +10,7 @@
 #include "orbit/orbitsetup.h"
 #include "orbit/tracer.h"
 #include "platform/paintbox.h"
+#include "platform/scrollbar.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
 
@@ -18,10 +19,13 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -136,5 +140,60 @@ void BM_HoverUpdate(benchmark::State& state) {
     state.counters["redraws"] = form.drawCount() - draws;
 }
 BENCHMARK(BM_HoverUpdate)->Name("Analysis/HoverUpdate")->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in MiB, where the system tells it.
+double residentMiB() {
+#ifdef __linux__
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+        std::fclose(f);
+        if (read == 2)
+            return static_cast<double>(resident) * 4096 / (1 << 20);
+    }
+#endif
+    return 0;
+}
+
+// A class hour in fast motion: slider changes, fits, switches, clearing and the mouse over
+// the chart, over and over. The memory the process holds must not grow with it; the
+// counter says by how much it grew between the first tenth of the run and its end.
+void BM_SteadyUse(benchmark::State& state) {
+    TForm1 form;
+    form.show();
+    form.Panel4->hide();
+    QApplication::processEvents();
+    std::mt19937 rng(2026);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto bars = form.scrollBars();
+    const std::int64_t total = state.max_iterations;
+    double early = 0;
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        const int action = pick(0, 99);
+        if (action < 85) {
+            platform::ScrollBar* bar = bars[static_cast<std::size_t>(pick(0, 5))];
+            bar->setPosition(pick(bar->minimum(), bar->maximum()));
+        } else if (action < 90) {
+            form.Button3->click();
+        } else if (action < 95) {
+            form.radioButtons()[static_cast<std::size_t>(pick(0, systems::SystemCount - 1))]
+                ->click();
+        } else if (action < 97) {
+            form.Button4->click();
+        } else {
+            const QPointF at(pick(0, 939), 200);
+            QMouseEvent move(QEvent::MouseMove, at, form.PaintBox1->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.PaintBox1, &move);
+        }
+        QApplication::processEvents();
+        if (++done == std::max<std::int64_t>(total / 10, 1))
+            early = residentMiB();
+    }
+    state.counters["residentMiB"] = residentMiB();
+    state.counters["growthMiB"] = residentMiB() - early;
+}
+BENCHMARK(BM_SteadyUse)->Name("Window/SteadyUse")->Iterations(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
