@@ -327,8 +327,10 @@ void TForm1::createAnalysisPanel() {
     // curve; each change draws as usual.
     Analysis->massInclination()->setOnSetSliders(
         [this](std::int32_t inclination, std::int32_t mass) {
-            ScrollBar6->setPosition(inclination);
-            ScrollBar4->setPosition(mass);
+            asOneStep([this, inclination, mass] {
+                ScrollBar6->setPosition(inclination);
+                ScrollBar4->setPosition(mass);
+            });
         });
     // The time under the mouse: a line over the chart and the star in the orbit view. The
     // trace bitmap stays as it is and nothing is traced.
@@ -406,9 +408,10 @@ void TForm1::adoptScreenScale() {
             TraceBitmap_->rebindBackground(holder->devicePicture());
         }
     }
-    if (PaintBox1->hasPresented() && TraceBitmap_)
-        PaintBox1->present(PaintBox1->presented(), TraceBitmap_->background(),
-                           TraceBitmap_->deviceBackground());
+    if (PaintBox1->hasPresented() && TraceBitmap_) {
+        const QImage shown = PaintBox1->presented().copy(); // present() overwrites it
+        PaintBox1->present(shown, TraceBitmap_->background(), TraceBitmap_->deviceBackground());
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

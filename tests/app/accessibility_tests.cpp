@@ -161,6 +161,18 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     EXPECT_TRUE(form->RadioButton6->isChecked());
     EXPECT_EQ(positions(), switched);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
+
+    // A move along the mass-inclination curve changes two sliders and is one step.
+    form->Button3->click();
+    const orbit::SliderPositions beforeMove = positions();
+    QWidget* diagram = form->findChild<QWidget*>(QStringLiteral("MassInclinationDiagram"));
+    ASSERT_NE(diagram, nullptr);
+    diagram->setFocus();
+    QTest::keyClick(diagram, Qt::Key_Left);
+    ASSERT_NE(positions().ScrollBar4, beforeMove.ScrollBar4);
+    ASSERT_NE(positions().ScrollBar6, beforeMove.ScrollBar6);
+    undo();
+    EXPECT_EQ(positions(), beforeMove);
 }
 
 // On a screen smaller than the layout the window scrolls: every control of the layout and
