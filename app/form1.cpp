@@ -98,11 +98,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
 
 // ScrollBar<bar> with the range, start position and large step of the slider table.
 platform::ScrollBar* makeScrollBar(QWidget* parent, int bar, QRect geometry) {
-    const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+    const orbit::SliderInfo& slider = orbit::SliderOf(bar);
     auto* scrollBar = new platform::ScrollBar(parent);
     scrollBar->setObjectName(QStringLiteral("ScrollBar%1").arg(bar));
     scrollBar->setGeometry(geometry);
-    scrollBar->setRange(spec.Minimum, spec.Maximum, spec.Start, spec.LargeStep);
+    scrollBar->setRange(slider.Minimum, slider.Maximum, slider.Start, slider.LargeStep);
     return scrollBar;
 }
 
@@ -430,9 +430,10 @@ void TForm1::nameControls() {
                                                       Label4, Label5, Label6};
     for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
         platform::ScrollBar* scrollBar = scrollBars()[static_cast<std::size_t>(bar - 1)];
-        const orbit::SliderSpec& spec = orbit::SliderOf(bar);
-        scrollBar->setAccessibleName(fromUtf8(spec.Name));
-        scrollBar->setAccessibleDescription(QStringLiteral("Ein Schritt: ") + fromUtf8(spec.Unit));
+        const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+        scrollBar->setAccessibleName(fromUtf8(slider.Name));
+        scrollBar->setAccessibleDescription(QStringLiteral("Ein Schritt: ") +
+                                            fromUtf8(slider.Unit));
         sliderLabels[bar - 1]->setBuddy(scrollBar);
     }
     const char* const readoutNames[] = {

@@ -45,7 +45,7 @@ constexpr std::int32_t PositionOf(SliderPositions p, int bar) {
 
 // How one slider is laid out: its range, its start position, its large step and what one
 // step means. The period's maximum is that of the start system; every system sets its own.
-struct SliderSpec {
+struct SliderInfo {
     std::string_view Caption; // the label beside the bar, UTF-8
     std::string_view Name;    // what a screen reader calls the bar, UTF-8
     std::int32_t Minimum;
@@ -58,7 +58,7 @@ struct SliderSpec {
 // ScrollBar1 .. ScrollBar6, in scroll-bar order (not in the order of the rows on screen:
 // the offset bar is the fifth, the inclination bar the sixth).
 // clang-format off
-inline constexpr std::array<SliderSpec, SliderCount> Sliders{{
+inline constexpr std::array<SliderInfo, SliderCount> Sliders{{
     {"T",             "Umlaufzeit T",              1,    25000, 20000, 10, "0,01 Tage"},
     {"e",             "Exzentrizität e",           0,      999,     0, 10, "0,001 (plus 0,0003)"},
     {"omega",         "Periastronwinkel omega",    0,    36000,     0, 10, "0,01°"},
@@ -68,7 +68,7 @@ inline constexpr std::array<SliderSpec, SliderCount> Sliders{{
 }};
 // clang-format on
 
-constexpr const SliderSpec& SliderOf(int bar) {
+constexpr const SliderInfo& SliderOf(int bar) {
     return Sliders[static_cast<std::size_t>(bar - 1)];
 }
 

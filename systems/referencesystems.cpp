@@ -9,9 +9,9 @@ static_assert([] {
         if (s.Fit.ScrollBar1 < orbit::Sliders[0].Minimum || s.Fit.ScrollBar1 > s.PeriodMax)
             return false;
         for (int bar = 2; bar <= orbit::SliderCount; ++bar) {
-            const orbit::SliderSpec& spec = orbit::SliderOf(bar);
+            const orbit::SliderInfo& slider = orbit::SliderOf(bar);
             const std::int32_t p = orbit::PositionOf(s.Fit, bar);
-            if (p < spec.Minimum || p > spec.Maximum)
+            if (p < slider.Minimum || p > slider.Maximum)
                 return false;
         }
     }

@@ -34,9 +34,9 @@ inline orbit::TraceInput makeInput(int index, const orbit::SliderPositions& slid
 // A slider position drawn uniformly from the range of ScrollBar<bar>; the period up to the
 // given system's own maximum.
 template <class Rng> std::int32_t anyPosition(Rng& rng, int bar, int system) {
-    const orbit::SliderSpec& spec = orbit::SliderOf(bar);
-    const std::int32_t hi = bar == 1 ? systemAt(system).PeriodMax : spec.Maximum;
-    return std::uniform_int_distribution<std::int32_t>(spec.Minimum, hi)(rng);
+    const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+    const std::int32_t hi = bar == 1 ? systemAt(system).PeriodMax : slider.Maximum;
+    return std::uniform_int_distribution<std::int32_t>(slider.Minimum, hi)(rng);
 }
 
 struct Call {

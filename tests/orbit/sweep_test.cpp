@@ -33,9 +33,9 @@ TEST(Sweep, EveryCornerOfTheSliderRanges) {
         for (int corner = 0; corner < 1 << orbit::SliderCount; ++corner) {
             orbit::SliderPositions s;
             for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
-                const orbit::SliderSpec& spec = orbit::SliderOf(bar);
-                const int hi = bar == 1 ? systemAt(system).PeriodMax : spec.Maximum;
-                orbit::PositionRef(s, bar) = corner & (1 << (bar - 1)) ? hi : spec.Minimum;
+                const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+                const int hi = bar == 1 ? systemAt(system).PeriodMax : slider.Maximum;
+                orbit::PositionRef(s, bar) = corner & (1 << (bar - 1)) ? hi : slider.Minimum;
             }
             traceAndCheck(system, s);
         }
