@@ -207,7 +207,8 @@ TEST(SmallScreens, EveryControlCanBeScrolledIntoView) {
         EXPECT_TRUE(reachable(form->Button11));
         form->Button11->click();
         form->Button6->click();
-        std::vector<QWidget*> controls(form->scrollBars().begin(), form->scrollBars().end());
+        const auto bars = form->scrollBars();
+        std::vector<QWidget*> controls(bars.begin(), bars.end());
         for (QWidget* w : form->radioButtons())
             controls.push_back(w);
         for (QWidget* w : {form->Button1, form->Button3, form->Button2, form->Button4,
