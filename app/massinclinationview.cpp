@@ -156,28 +156,31 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
 
     if (setting_ && setting_->massFunction > 0) {
         const Setting& s = *setting_;
-        // The curve, a point per column, broken where it leaves the axis at the top.
+        // The curve, a point every other column, broken where it leaves the axis at the top.
+        // Drawn as polylines with a cosmetic pen and a whole-pixel clip: the raster engine's
+        // fast paths, a fraction of what a stroked path costs.
         p.setRenderHint(QPainter::Antialiasing);
-        p.setClipRect(a);
-        QPainterPath path;
-        bool drawing = false;
-        for (int x = static_cast<int>(a.left()); x <= static_cast<int>(a.right()); ++x) {
-            const double m =
-                orbit::CompactMassOnCurve(s.massFunction, s.starMass, inclinationAt(x));
+        p.setClipRect(a.toAlignedRect());
+        QPen pen(kCurveBlue, 2);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        QPolygonF piece;
+        auto flush = [&] {
+            if (piece.size() > 1)
+                p.drawPolyline(piece);
+            piece.clear();
+        };
+        for (int x = static_cast<int>(a.left()); x <= static_cast<int>(a.right()) + 1; x += 2) {
+            const double m = orbit::CompactMassOnCurve(
+                s.massFunction, s.starMass, inclinationAt(std::min<double>(x, a.right())));
             if (!(m < massTop_ * 2)) {
-                drawing = false;
+                flush();
                 continue;
             }
-            const QPointF point(x, yOfMass(m));
-            if (drawing)
-                path.lineTo(point);
-            else
-                path.moveTo(point);
-            drawing = true;
+            piece.append(QPointF(std::min<double>(x, a.right()), yOfMass(m)));
         }
-        p.setPen(QPen(kCurveBlue, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        flush();
 
         // The minimum, edge on.
         const double minimum = orbit::MinimumCompactMass(s.massFunction, s.starMass);

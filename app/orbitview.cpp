@@ -107,13 +107,16 @@ void OrbitView::paintEvent(QPaintEvent*) {
         return centre + QPointF((v.X - boxCentre.x()) * scale, -(v.Y - boxCentre.y()) * scale);
     };
 
-    QPainterPath path;
-    path.moveTo(toScreen(outline_.front()));
-    for (std::size_t i = 1; i < outline_.size(); ++i)
-        path.lineTo(toScreen(outline_[i]));
-    p.setPen(QPen(kOrbitGrey, 1.5));
+    QPolygonF outline;
+    outline.reserve(static_cast<qsizetype>(outline_.size()));
+    for (const orbit::PlaneVector& v : outline_)
+        outline.append(toScreen(v));
+    // A cosmetic pen on a polyline: the raster engine's fast path.
+    QPen pen(kOrbitGrey, 1.5);
+    pen.setCosmetic(true);
+    p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    p.drawPolyline(outline);
 
     // The periastron, on the orbit towards (cos omega, sin omega) from the focus.
     const orbit::PlaneVector near = orbit::OrbitPosition(shape_, 0.0);
