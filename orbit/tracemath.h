@@ -99,8 +99,8 @@ const std::array<NodeValue, NodesPerTurn>& NodeValues();
 // shift; NodeGammaShifted when cos psi and sin psi are doubles within 2^-53 of theirs).
 //
 // Error: for |r| <= rho <= 1/64 the value v at node J and remainder r satisfies
-//   |v - (alpha + beta cos(J h + psi + r))| <= 2^-53 * 4 |v| + |beta| * absoluteError(rho)
-// with absoluteError(rho) = 2^-53 (1 + 5.2 rho) + 1.02 gamma + rho^7 / 4990:
+//   |v - (alpha + beta cos(J h + psi + r))| <= 2^-53 * 4 |v| + |beta| * E
+// with E = absoluteError(rho, gamma) = 2^-53 (1 + 5.2 rho) + 1.02 gamma + rho^7 / 4990:
 // - the coefficients: a0 = alpha + beta c is off by |beta| gamma + 2^-53 |beta|, rounding
 //   2^-53 |a0| aside; the others, (beta c or beta s) / k!, by |beta| (gamma + 3.03 2^-53)/k!,
 //   which the powers of r weigh with at most 1.01 rho;
@@ -125,13 +125,6 @@ public:
         const double p45 = a.c[4] + a.c[5] * r;
         return (p01 + r2 * p23) + r4 * (p45 + r2 * a.c[6]);
     }
-    // f'(J h + r) = -beta sin(J h + psi + r) within |beta| (rho^3 / 5.9 + 2^-49) for
-    // |r| <= rho <= 1/64: the series of degree 2 of the derivative.
-    double slope(std::int64_t node, double r) const {
-        const Row& a = rows_[static_cast<std::size_t>(node) & (NodesPerTurn - 1)];
-        return a.c[1] + r * (2 * a.c[2] + r * (3 * a.c[3]));
-    }
-
     static double absoluteError(double rho, double gamma) {
         return 0x1p-53 * (1 + 5.2 * rho) + 1.02 * gamma +
                rho * rho * rho * rho * rho * rho * rho / 4990;

@@ -43,10 +43,11 @@
 //   step is rounded at both ends as the model rounds, and only where the ends differ does
 //   the model's own cosl decide.
 // - The row is a second series, of baseline - PixelsPerKmS * K (e cos omega + cos(phi +
-//   omega)), with the shift delta = fl64(phi + omega) - (phi + omega) of the model's extended
-//   sum applied through the series' slope (computed exactly in doubles; below 2^20 it is
-//   under 2^-44 and left to the bound). Its rounding is trusted when the value lies farther
-//   than its tolerance from a half; otherwise the model's row is taken.
+//   omega)), taken at phi + delta: delta = fl64(phi + omega) - (phi + omega) is where the
+//   model's extended sum puts the cosine's argument (computed exactly in doubles and added to
+//   the remainder; below 2^20 it is under 2^-44 and left to the bound). Its rounding is
+//   trusted when the value lies farther than its tolerance from a half; otherwise the
+//   model's row is taken.
 // - The column changes once per 1/columnsPerPass passes and never goes back, so it is looked
 //   up once per column (FastTrace::updateColumn), each lookup vouched for by the bound of
 //   FastTrace::columnAt.
@@ -192,13 +193,11 @@ public:
         const double modelAndSeries = 0x1p-53 * (3.03 * a + 6 * yMax) + 0x1p-64 * yMax;
         const double series = NodeSeries::absoluteError(MaxRemainder, NodeSeries::NodeGammaShifted);
         // Small steps keep |phi| < 2^20, where |delta| <= 2^-44 is left to the bound; beyond,
-        // delta (<= 2^-23 below 2^41) is applied with the series' slope.
-        const double slope = MaxRemainder * MaxRemainder * MaxRemainder / 5.9 + 0x1p-49;
+        // delta (<= 2^-23 below 2^41) moves the remainder, whose sum rounds by <= 2^-60.
         rowTolerance_[0] =
             0.5 - 1.01 * (modelAndSeries + a * (series + SmallStepAnomalyError + 0x1p-44));
         rowTolerance_[1] =
-            0.5 - 1.01 * (modelAndSeries + a * (series + AngleReduction::ReductionError +
-                                                0x1p-23 * (slope + 0x1p-24 + 0x1p-52)));
+            0.5 - 1.01 * (modelAndSeries + a * (series + AngleReduction::ReductionError + 0x1p-60));
     }
 
     // Whether the program's arithmetic applies: finite inputs, a step that the racing
@@ -348,14 +347,17 @@ public:
         }
     }
     void lineTo(std::int32_t x, std::int32_t y) {
-        if (x == x_ && solid_) {
+        if (!solid_ || x == x_) {
             // Rows y_ up to y without y, whichever the direction, with no branch on it: a
-            // racing orbit goes up and down at random. A segment of no length paints nothing.
-            if (y != y_) {
+            // racing orbit goes up and down at random. A segment of no length and a clear
+            // pen paint nothing. The canvas learns where the pen is when it next draws.
+            if (solid_ && y != y_) {
                 runLo_ = std::min(runLo_, std::min<std::int64_t>(y_, std::int64_t{y} + 1));
                 runHi_ = std::max(runHi_, std::max<std::int64_t>(y_, std::int64_t{y} - 1));
             }
+            x_ = x;
             y_ = y;
+            moved_ = true;
             return;
         }
         flush();
@@ -366,18 +368,22 @@ public:
 
 private:
     void flush() {
-        if (runLo_ > runHi_)
-            return;
-        canvas_.fillColumn(x_, runLo_, runHi_);
-        canvas_.moveTo(x_, y_);
-        runLo_ = NoRun;
-        runHi_ = -NoRun;
+        if (runLo_ <= runHi_) {
+            canvas_.fillColumn(x_, runLo_, runHi_);
+            runLo_ = NoRun;
+            runHi_ = -NoRun;
+        }
+        if (moved_) {
+            canvas_.moveTo(x_, y_);
+            moved_ = false;
+        }
     }
 
     LineCanvas& canvas_;
     bool solid_;
     std::int32_t x_;
     std::int32_t y_;
+    bool moved_ = false; // the canvas's pen is not yet at (x_, y_)
     // The span of the run so far, empty (lo > hi) when there is none.
     static constexpr std::int64_t NoRun = std::numeric_limits<std::int64_t>::max();
     std::int64_t runLo_ = NoRun;
@@ -435,13 +441,14 @@ private:
             ReducedAngle here = at;
             if constexpr (M == Mode::Racing)
                 here = AngleReduction::wide(phi);
-            double rowValue = s_.rows_(here.node, here.r);
+            double rowRemainder = here.r;
             bool rowKnown = true;
             if constexpr (M == Mode::Racing) {
                 const ExtendedShift shift = extendedShift(phi, in_.OmegaRad);
-                rowValue += shift.delta * s_.rows_.slope(here.node, here.r);
+                rowRemainder += shift.delta;
                 rowKnown = shift.known;
             }
+            const double rowValue = s_.rows_(here.node, rowRemainder);
             std::int32_t y;
             const double row = RoundHalfEven(rowValue);
             if (rowKnown && std::fabs(rowValue - row) < rowTolerance &&

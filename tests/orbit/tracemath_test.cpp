@@ -138,8 +138,6 @@ TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
             // cos and sin of node h + r + psi, from the pairs.
             const long double c = (at.cosHi + at.cosLo) * (psi.cosHi + psi.cosLo) -
                                   (at.sinHi + at.sinLo) * (psi.sinHi + psi.sinLo);
-            const long double s = (at.sinHi + at.sinLo) * (psi.cosHi + psi.cosLo) +
-                                  (at.cosHi + at.cosLo) * (psi.sinHi + psi.sinLo);
             const double v = series(node, r);
             const long double exact = shape.alpha + shape.beta * c;
             const long double bound =
@@ -149,9 +147,6 @@ TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
             ASSERT_LE(error, bound) << "alpha " << shape.alpha << " beta " << shape.beta << " node "
                                     << node << " r " << r;
             worstRatio = std::max(worstRatio, error / bound);
-            const long double slopeError = std::fabs(series.slope(node, r) + shape.beta * s);
-            ASSERT_LE(slopeError, std::fabs(shape.beta) * (Rho * Rho * Rho / 5.9 + 0x1p-49))
-                << "slope, node " << node << " r " << r;
         }
     }
     std::cout << "series errors reach " << static_cast<double>(worstRatio) << " of their bound\n";
