@@ -49,7 +49,7 @@
 //   trusted when the value lies farther than its tolerance from a half; otherwise the
 //   model's row is taken.
 // - The column changes once per 1/columnsPerPass passes and never goes back, so it is looked
-//   up once per column (FastTrace::updateColumn), each lookup vouched for by the bound of
+//   up once per column (FastTrace::columnFrom), each lookup vouched for by the bound of
 //   FastTrace::columnAt.
 // - On a LineCanvas, the vertical segments of one column are painted as one span
 //   (ColumnRunCanvas); any other sink gets every call.
@@ -413,6 +413,7 @@ public:
             runPasses<Mode::Racing>();
         while (!done_)
             extendedPass();
+        result_.Passes = progress_.passes;
         result_.RadialVelocity = ExtendedKernel(in_).velocity(lastPhi_);
         result_.TrueAnomaly = phi_;
         result_.ExtendedEvaluations = extendedEvaluations_;
@@ -434,6 +435,7 @@ private:
         const FastSetup::StepBound bound = s_.stepError_[Index];
         const double rowTolerance = s_.rowTolerance_[Index];
         double phi = phi_;
+        Progress progress = progress_; // in registers while the loop runs
         for (;;) {
             // The row, from the chain's remainder or, racing, from phi's own; then the rest
             // of the pass. Done first, so that the anomaly chain below is not held across
@@ -456,7 +458,7 @@ private:
                 y = checkedCoordinate(static_cast<std::int64_t>(row));
             else
                 y = extendedRow(phi);
-            const bool last = emit(phi, y);
+            const bool last = emit(progress, phi, y);
 
             // The anomaly step, the square of sqrt(R) (1 + e cos phi).
             const double u = s_.steps_(at.node, at.r);
@@ -494,21 +496,30 @@ private:
             const double binade = std::bit_cast<double>(bits & ExponentBits);
             bool nextKnown = std::fabs(sumError) + stepBound <= binade * (0x1p-53 - 0x1p-61) &&
                              (bits & MantissaBits) != 0 && binade <= 0x1p40;
-            if constexpr (M == Mode::Racing) // the step's remainder needs next - phi exact
-                nextKnown = nextKnown && std::fabs(phi) >= step &&
-                            std::fabs(following.r) <= FastSetup::MaxRemainder;
+            // Racing, the step's remainder needs next - phi exact, which |phi| >= step makes
+            // it. Then |next - phi - k h| <= h/2 (1 + 2^-22) + 2^-13 (the rounding of next
+            // below 2^41) and |r| <= RemainderLimit, so the remainder stays below
+            // MaxRemainder; as next < 2^41 it stays within the reduction's reach too.
+            if constexpr (M == Mode::Racing)
+                nextKnown = nextKnown && std::fabs(phi) >= step;
+            bool leave = last;
             if (!nextKnown) [[unlikely]] {
                 next = settleNext(phi, step, stepBound);
                 following = reduceFollowing<M>(phi, next);
+                leave = leave || !(std::fabs(next) < Limit);
             }
+            if constexpr (M == Mode::SmallSteps)
+                leave = leave || !(std::fabs(next) < Limit) ||
+                        !(std::fabs(following.r) <= FastSetup::MaxRemainder);
 
-            phi = next;
-            if (last || !(std::fabs(phi) < Limit) ||
-                (M == Mode::SmallSteps && !(std::fabs(following.r) <= FastSetup::MaxRemainder))) {
-                phi_ = phi;
+            if (leave) {
+                lastPhi_ = phi;
+                phi_ = next;
+                progress_ = progress;
                 done_ = last;
                 return;
             }
+            phi = next;
             at = following;
         }
     }
@@ -564,9 +575,9 @@ private:
         const double phi = phi_;
         const auto [y, next] = s_.exact_.pass(phi);
         extendedEvaluations_ += 2;
-        const bool last = emit(phi, y);
+        done_ = emit(progress_, phi, y);
+        lastPhi_ = phi;
         phi_ = next;
-        done_ = last;
     }
 
     // The column of pass k, as the model rounds it: the double product k * columnsPerPass
@@ -585,41 +596,55 @@ private:
 
     // The model's column never decreases from pass to pass when it advances (each rounding
     // is monotone), so a column that pass k and pass K - 1 share is that of every pass
-    // between them. The column of the first pass after the one at hand is looked up once
-    // per column: the guess K where k * columnsPerPass passes the next half, confirmed at
-    // K - 1, or else the next pass.
-    void updateColumn() {
-        const std::int64_t k = result_.Passes;
+    // between them. The column of pass k, and the first pass after it whose column is
+    // looked up again: the guess K where k * columnsPerPass passes the next half, confirmed
+    // at K - 1, or else the next pass.
+    struct ColumnRun {
+        std::int32_t x;
+        std::int64_t until;
+    };
+    ColumnRun columnFrom(std::int64_t k) {
         const std::int64_t column = columnAt(k);
-        x_ = checkedCoordinate(origin_ + column);
-        nextColumnPass_ = k + 1;
+        ColumnRun run{checkedCoordinate(origin_ + column), k + 1};
         if (s_.columnsPerPass_ > 0) {
             const double guess =
                 std::ceil((static_cast<double>(column) + 0.5) / s_.columnsPerPass_);
             if (guess > static_cast<double>(k + 1) && guess < 0x1p52) {
                 const auto candidate = static_cast<std::int64_t>(guess);
                 if (columnAt(candidate - 1) == column)
-                    nextColumnPass_ = candidate;
+                    run.until = candidate;
             }
         }
+        return run;
     }
 
+    // What the model keeps from pass to pass besides the anomaly. The previous pixel starts
+    // outside the 32-bit range, so that the first pass always draws.
+    struct Progress {
+        std::int64_t passes = 0;
+        std::int64_t nextColumnPass = 0; // the pass whose column is looked up next
+        std::int32_t x = 0;              // the column of the passes before it
+        std::int64_t prevX = std::int64_t{1} << 40;
+        std::int64_t prevY = std::int64_t{1} << 40;
+    };
+
     // The rest of a pass, as the model does it; true after the last pass.
-    DB_INLINE_ALWAYS bool emit(double phi, std::int32_t y) {
-        if (result_.Passes == nextColumnPass_)
-            updateColumn();
-        const std::int32_t x = x_;
-        ++result_.Passes;
+    DB_INLINE_ALWAYS bool emit(Progress& p, double phi, std::int32_t y) {
+        if (p.passes == p.nextColumnPass) [[unlikely]] {
+            const ColumnRun run = columnFrom(p.passes);
+            p.x = run.x;
+            p.nextColumnPass = run.until;
+        }
+        const std::int32_t x = p.x;
+        ++p.passes;
         if (samples_)
             samples_->push_back({phi, x, y});
-        if (first_ || x != prevX_ || y != prevY_) {
+        if (x != p.prevX || y != p.prevY) {
             sink_.setPenSolid(x >= LeftMarginPx);
             sink_.lineTo(x, y);
+            p.prevX = x;
+            p.prevY = y;
         }
-        first_ = false;
-        prevX_ = x;
-        prevY_ = y;
-        lastPhi_ = phi;
         return x > LastColumnPx;
     }
 
@@ -639,11 +664,7 @@ private:
     double phi_ = StartAnomaly;
     double lastPhi_ = StartAnomaly;
     bool done_ = false;
-    bool first_ = true;
-    std::int32_t prevX_ = 0;
-    std::int32_t prevY_ = 0;
-    std::int32_t x_ = 0;
-    std::int64_t nextColumnPass_ = 0;
+    Progress progress_;
     std::int64_t extendedEvaluations_ = 0;
 };
 
