@@ -454,8 +454,9 @@ private:
             std::int32_t y;
             const double row = RoundHalfEven(rowValue);
             if (rowKnown && std::fabs(rowValue - row) < rowTolerance &&
-                std::fabs(rowValue) < 0x1p31) [[likely]]
-                y = checkedCoordinate(static_cast<std::int64_t>(row));
+                std::fabs(rowValue) < 0x1p31 - 1) [[likely]]
+                y = static_cast<std::int32_t>(row); // within the 32-bit range by the test
+
             else
                 y = extendedRow(phi);
             const bool last = emit(progress, phi, y);
@@ -537,20 +538,22 @@ private:
     }
 
     // The shift delta = fl64(phi + omega) - (phi + omega) of the model's extended sum: the
-    // exact sum is sigma + e (TwoSum), and fl64 rounds e to the 64-bit grid of sigma's binade,
-    // ties to even, as adding and subtracting 1.5 * 2^52 units of that grid does. Not known
-    // when sigma is a power of two, where the sum may fall into the finer binade below.
+    // exact sum is sigma + e (Fast2Sum, as |phi| >= |omega| for racing anomalies past the
+    // first turn), and fl64 rounds e to the 64-bit grid of sigma's binade, ties to even, as
+    // adding and subtracting 1.5 * 2^52 units of that grid does. Not known before the first
+    // turn, nor when sigma is a power of two, where the sum may fall into the finer binade
+    // below.
     struct ExtendedShift {
         double delta;
         bool known;
     };
     static ExtendedShift extendedShift(double phi, double omega) {
         const double sigma = phi + omega;
-        const double back = sigma - phi;
-        const double e = (phi - (sigma - back)) + (omega - back);
+        const double e = omega - (sigma - phi);
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(sigma);
         const double shift = std::bit_cast<double>(bits & ExponentBits) * 0x1.8p-11;
-        return {((e + shift) - shift) - e, (bits & MantissaBits) != 0 || e == 0};
+        return {((e + shift) - shift) - e,
+                std::fabs(phi) >= std::fabs(omega) && ((bits & MantissaBits) != 0 || e == 0)};
     }
 
     // When the bound cannot tell: the interval of the model's step, each end rounded as the
