@@ -30,10 +30,12 @@
 //   (1 - e^2)^(3/2), evaluated as a Taylor series of degree 6 at the nearest node of a grid
 //   of 512 per turn (NodeSeries, its error bound proved and tested in tracemath). Its argument
 //   is a node J and a remainder r carried from pass to pass: with small steps (all below
-//   h/2) the node of the previous anomaly and r = (next - J H1) - J H2, exact to 2^-57; for
-//   racing orbits this anomaly's exact remainder plus the step's own, (d - k H1) +
-//   (r - k H2) with k = round(step / h) and d = next - phi (exact as |phi| >= step), within
-//   2^-52. The next chain link thus never waits for a full reduction of a large anomaly.
+//   0.0065, about h/2) the node of the previous anomaly and r = (next - J H1) - J H2, exact
+//   to 2^-57; with larger steps below 2^20 the next anomaly's own remainder (the same
+//   formula with its own node); beyond, for racing orbits, this anomaly's exact remainder
+//   plus the step's own, (d - k H1) + (r - k H2) with k = round(step / h) and d = next - phi
+//   (exact as |phi| >= step), within 2^-52, where the anomaly's unit is 2^-32 or more. The next
+//   chain link thus never waits for a full reduction of a large anomaly.
 // - The next anomaly fl53(fl64(phi + step)) of the model is next = phi + step when the exact
 //   sum, known to within the step's bound B, stays more than a 64-bit unit away from the
 //   midpoints around next: |sumError| + B <= 2^e (2^-53 - 2^-61) for next in [2^e, 2^(e+1)),
@@ -44,10 +46,10 @@
 //   the model's own cosl decide.
 // - The row is a second series, of baseline - PixelsPerKmS * K (e cos omega + cos(phi +
 //   omega)), taken at phi + delta: delta = fl64(phi + omega) - (phi + omega) is where the
-//   model's extended sum puts the cosine's argument (computed exactly in doubles and added to
-//   the remainder; below 2^20 it is under 2^-44 and left to the bound). Its rounding is
-//   trusted when the value lies farther than its tolerance from a half; otherwise the
-//   model's row is taken.
+//   model's extended sum puts the cosine's argument (for racing orbits computed exactly in
+//   doubles and added to the remainder; with small steps |phi| stays below 2^20, where it is
+//   under 2^-44 and left to the bound). Its rounding is trusted when the value lies farther
+//   than its tolerance from a half; otherwise the model's row is taken.
 // - The column changes once per 1/columnsPerPass passes and never goes back, so it is looked
 //   up once per column (FastTrace::columnFrom), each lookup vouched for by the bound of
 //   FastTrace::columnAt.
@@ -390,7 +392,9 @@ private:
     std::int64_t runHi_ = -NoRun;
 };
 
-enum class Mode { SmallSteps, Racing };
+// SmallSteps: |phi| < 2^20 and every step below 0.0065; Near: |phi| < 2^20; Racing: the
+// rest below the reduction's reach.
+enum class Mode { SmallSteps, Near, Racing };
 
 // The program's arithmetic, see the top of this file.
 template <class Sink> class FastTrace {
@@ -410,6 +414,8 @@ public:
         if (s_.smallSteps())
             runPasses<Mode::SmallSteps>();
         if (!done_)
+            runPasses<Mode::Near>();
+        if (!done_)
             runPasses<Mode::Racing>();
         while (!done_)
             extendedPass();
@@ -422,16 +428,17 @@ public:
 
 private:
     // Passes until the trace ends or the mode no longer holds (SmallSteps: |phi| reaches
-    // 2^20 or a step outgrows the remainder; Racing: |phi| reaches the reduction's limit).
+    // 2^20 or a step outgrows the remainder; Near: |phi| reaches 2^20; Racing: |phi| reaches
+    // the reduction's limit).
     template <Mode M> DB_OWN_FUNCTION void runPasses() {
-        constexpr int Index = M == Mode::SmallSteps ? 0 : 1;
+        constexpr int Index = M == Mode::Racing ? 1 : 0;
         constexpr double Limit =
-            M == Mode::SmallSteps ? AngleReduction::NarrowLimit : AngleReduction::ReductionLimit;
+            M == Mode::Racing ? AngleReduction::ReductionLimit : AngleReduction::NarrowLimit;
         if (!(std::fabs(phi_) < Limit))
             return;
         // The remainder of this pass's anomaly, at node j; it carries the anomaly chain.
         ReducedAngle at =
-            M == Mode::SmallSteps ? AngleReduction::narrow(phi_) : AngleReduction::reduce(phi_);
+            M == Mode::Racing ? AngleReduction::reduce(phi_) : AngleReduction::narrow(phi_);
         const FastSetup::StepBound bound = s_.stepError_[Index];
         const double rowTolerance = s_.rowTolerance_[Index];
         double phi = phi_;
@@ -466,13 +473,15 @@ private:
             const double step = u * u;
             double next = phi + step;
 
-            // The remainder of the next anomaly, from this one's node (small steps) or from
-            // this one's exact remainder and the step's (racing).
+            // The remainder of the next anomaly: from this one's node (small steps), its own
+            // (near), or this one's exact remainder and the step's (racing).
             ReducedAngle following;
             if constexpr (M == Mode::SmallSteps) {
                 const double j = RoundHalfEven(phi * AngleReduction::InvH);
                 following = {static_cast<std::int64_t>(j),
                              (next - j * AngleReduction::H1) - j * AngleReduction::H2};
+            } else if constexpr (M == Mode::Near) {
+                following = AngleReduction::narrow(next); // left unused unless |next| < 2^20
             } else {
                 // k = round(step / h); its bits give the integer without a conversion.
                 const double shifted = step * AngleReduction::InvH + RoundingShift;
@@ -512,6 +521,8 @@ private:
             if constexpr (M == Mode::SmallSteps)
                 leave = leave || !(std::fabs(next) < Limit) ||
                         !(std::fabs(following.r) <= FastSetup::MaxRemainder);
+            if constexpr (M == Mode::Near)
+                leave = leave || !(std::fabs(next) < Limit);
 
             if (leave) {
                 lastPhi_ = phi;
@@ -530,6 +541,9 @@ private:
             const double j = RoundHalfEven(phi * AngleReduction::InvH);
             return {static_cast<std::int64_t>(j),
                     (next - j * AngleReduction::H1) - j * AngleReduction::H2};
+        } else if constexpr (M == Mode::Near) {
+            (void)phi;
+            return AngleReduction::narrow(next);
         } else {
             (void)phi;
             return std::fabs(next) < AngleReduction::ReductionLimit ? AngleReduction::reduce(next)
@@ -538,22 +552,20 @@ private:
     }
 
     // The shift delta = fl64(phi + omega) - (phi + omega) of the model's extended sum: the
-    // exact sum is sigma + e (Fast2Sum, as |phi| >= |omega| for racing anomalies past the
-    // first turn), and fl64 rounds e to the 64-bit grid of sigma's binade, ties to even, as
-    // adding and subtracting 1.5 * 2^52 units of that grid does. Not known before the first
-    // turn, nor when sigma is a power of two, where the sum may fall into the finer binade
-    // below.
+    // exact sum is sigma + e (TwoSum), and fl64 rounds e to the 64-bit grid of sigma's binade,
+    // ties to even, as adding and subtracting 1.5 * 2^52 units of that grid does. Not known
+    // when sigma is a power of two, where the sum may fall into the finer binade below.
     struct ExtendedShift {
         double delta;
         bool known;
     };
     static ExtendedShift extendedShift(double phi, double omega) {
         const double sigma = phi + omega;
-        const double e = omega - (sigma - phi);
+        const double back = sigma - phi;
+        const double e = (phi - (sigma - back)) + (omega - back);
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(sigma);
         const double shift = std::bit_cast<double>(bits & ExponentBits) * 0x1.8p-11;
-        return {((e + shift) - shift) - e,
-                std::fabs(phi) >= std::fabs(omega) && ((bits & MantissaBits) != 0 || e == 0)};
+        return {((e + shift) - shift) - e, (bits & MantissaBits) != 0 || e == 0};
     }
 
     // When the bound cannot tell: the interval of the model's step, each end rounded as the
