@@ -434,7 +434,8 @@ private:
         constexpr int Index = M == Mode::Racing ? 1 : 0;
         constexpr double Limit =
             M == Mode::Racing ? AngleReduction::ReductionLimit : AngleReduction::NarrowLimit;
-        if (!(std::fabs(phi_) < Limit))
+        if (!(std::fabs(phi_) < Limit) ||
+            (M == Mode::Racing && !(std::fabs(phi_) >= AngleReduction::NarrowLimit)))
             return;
         // The remainder of this pass's anomaly, at node j; it carries the anomaly chain.
         ReducedAngle at =
@@ -551,21 +552,21 @@ private:
         }
     }
 
-    // The shift delta = fl64(phi + omega) - (phi + omega) of the model's extended sum: the
-    // exact sum is sigma + e (TwoSum), and fl64 rounds e to the 64-bit grid of sigma's binade,
-    // ties to even, as adding and subtracting 1.5 * 2^52 units of that grid does. Not known
-    // when sigma is a power of two, where the sum may fall into the finer binade below.
+    // The shift delta = fl64(phi + omega) - (phi + omega) of the model's extended sum, for
+    // racing anomalies (|phi| >= 2^20 > |omega|): the exact sum is sigma + e (Fast2Sum), and
+    // fl64 rounds e to the 64-bit grid of sigma's binade, ties to even, as adding and
+    // subtracting 1.5 * 2^52 units of that grid does. Not known when sigma is a power of two,
+    // where the sum may fall into the finer binade below.
     struct ExtendedShift {
         double delta;
         bool known;
     };
     static ExtendedShift extendedShift(double phi, double omega) {
         const double sigma = phi + omega;
-        const double back = sigma - phi;
-        const double e = (phi - (sigma - back)) + (omega - back);
+        const double e = omega - (sigma - phi);
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(sigma);
         const double shift = std::bit_cast<double>(bits & ExponentBits) * 0x1.8p-11;
-        return {((e + shift) - shift) - e, (bits & MantissaBits) != 0 || e == 0};
+        return {((e + shift) - shift) - e, (bits & MantissaBits) != 0};
     }
 
     // When the bound cannot tell: the interval of the model's step, each end rounded as the
