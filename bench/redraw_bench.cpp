@@ -38,14 +38,20 @@ orbit::SliderPositions bestFit(systems::SystemIndex index) {
     return systems::SystemAt(index).Fit;
 }
 
-void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithmetic) {
+// With `withSamples`, every pass is also recorded, into one buffer reused from redraw to
+// redraw as the window's curve record is.
+void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithmetic,
+            bool withSamples = false) {
     orbit::LineCanvas canvas(orbit::PixelBuffer{scene.trace.data(), Width, Height, Width});
     canvas.setPenColor(0xff000000u);
     orbit::TraceResult result;
+    std::vector<orbit::TraceSample> samples;
     for (auto _ : state) {
         std::copy(scene.background.begin(), scene.background.end(), scene.trace.begin());
-        result = orbit::TraceCurve(scene.input, canvas, arithmetic);
+        result =
+            orbit::TraceCurve(scene.input, canvas, arithmetic, withSamples ? &samples : nullptr);
         benchmark::DoNotOptimize(scene.trace.data());
+        benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }
     state.counters["passes"] = static_cast<double>(result.Passes);
@@ -67,6 +73,17 @@ void BM_SagittariusBestFit(benchmark::State& state) {
 void BM_Worst(benchmark::State& state) {
     redraw(state, makeScene(systems::Sagittarius, Worst), orbit::TraceArithmetic::Fast);
 }
+// The same redraws recording their samples, as a window redraw does.
+void BM_GaiaBH1StartWithSamples(benchmark::State& state) {
+    redraw(state, makeScene(systems::GaiaBH1, GaiaBH1Start), orbit::TraceArithmetic::Fast, true);
+}
+void BM_SagittariusBestFitWithSamples(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
+           orbit::TraceArithmetic::Fast, true);
+}
+void BM_WorstWithSamples(benchmark::State& state) {
+    redraw(state, makeScene(systems::Sagittarius, Worst), orbit::TraceArithmetic::Fast, true);
+}
 // The same redraws in the extended arithmetic the fast one reproduces, for comparison.
 void BM_ExtendedSagittariusBestFit(benchmark::State& state) {
     redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
@@ -82,6 +99,13 @@ void BM_ExtendedWorst(benchmark::State& state) {
 BENCHMARK(BM_GaiaBH1Start)->Name("Redraw/GaiaBH1Start")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SagittariusBestFit)->Name("Redraw/SagittariusBestFit")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Worst)->Name("Redraw/Worst")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaiaBH1StartWithSamples)
+    ->Name("Redraw/GaiaBH1StartWithSamples")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SagittariusBestFitWithSamples)
+    ->Name("Redraw/SagittariusBestFitWithSamples")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstWithSamples)->Name("Redraw/WorstWithSamples")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtendedSagittariusBestFit)
     ->Name("Redraw/Extended/SagittariusBestFit")
     ->Unit(benchmark::kMillisecond);

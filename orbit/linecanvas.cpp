@@ -149,6 +149,16 @@ void paintClipped(const PixelBuffer& buf, std::uint32_t color, std::int32_t x0, 
 
 } // namespace
 
+void LineCanvas::fillColumn(std::int32_t x, std::int64_t y0, std::int64_t y1) const {
+    if (!solid_ || buffer_.pixels == nullptr || x < 0 || x >= buffer_.width)
+        return;
+    const std::int64_t from = std::max<std::int64_t>(std::min(y0, y1), 0);
+    const std::int64_t to = std::min<std::int64_t>(std::max(y0, y1), buffer_.height - 1);
+    std::uint32_t* p = buffer_.pixels + from * buffer_.stridePixels + x;
+    for (std::int64_t y = from; y <= to; ++y, p += buffer_.stridePixels)
+        *p = color_;
+}
+
 void LineCanvas::paintSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                               std::int32_t y1) const {
     if (buffer_.pixels == nullptr || buffer_.width <= 0 || buffer_.height <= 0)

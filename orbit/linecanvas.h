@@ -49,6 +49,11 @@ public:
         paintSegment(x0, y0, x, y);
     }
 
+    // Paints the pixels of column x from row y0 to row y1, both included, clipped to the
+    // buffer; the pen's position stays. What a run of vertical segments in one column
+    // paints, in one go.
+    void fillColumn(std::int32_t x, std::int64_t y0, std::int64_t y1) const;
+
     std::int32_t penX() const { return x_; }
     std::int32_t penY() const { return y_; }
 

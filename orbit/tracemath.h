@@ -26,81 +26,115 @@ template <class T> T RoundHalfEven(T v) {
     return (v + Shift) - Shift;
 }
 
-// cos and sin of a double in double arithmetic with an absolute error below 1.6 * 2^-53
-// for |phi| < 2^41, about twice as fast as sincos. The argument is reduced to
-// r = phi - j h with h = pi/128 and |r| < 0.0127, where short polynomials and a table of
-// cos and sin at multiples of h suffice:
-//   cos(jh + r) = C + (C (cos r - 1) - S sin r),  sin(jh + r) = S + (S (cos r - 1) + C sin r).
-// Error budget: table entries <= 2^-54 (cosl rounded once), the terms in parentheses
-// <= 2^-58 (they are below 0.013), the final addition <= 2^-54; the wide reduction adds
-// <= 2^-54 by its one rounded difference. Polynomial truncation stays below 2^-66.
-class TableSinCos {
+// The tracer evaluates cosines on a grid of nodes J h, h = pi/256: an angle becomes a node
+// J (taken modulo 512) and a remainder r, and near each node a short Taylor series of
+// stored coefficients does the rest.
+inline constexpr int NodesPerTurn = 512;
+inline constexpr double NodeSpacing = 0x1.921fb54442d18p-7; // h, rounded; for sizes only
+
+// An angle J h + r.
+struct ReducedAngle {
+    std::int64_t node;
+    double r;
+};
+
+// phi = J h + r up to ReductionError for |phi| below ReductionLimit, with |r| <= h/2 and a
+// hair below 2^20 and |r| <= RemainderLimit beyond, where phi / h rounded to a double may pick
+// a neighbour of the nearest node (it is off by <= 2^-5.6 of a step below 2^41).
+// - |phi| < 2^20: J = round(phi / h) has at most 27 bits, h = H1 + H2 with H1 of 26 bits,
+//   so J H1 and phi - J H1 are exact; J H2 and the last difference round by <= 2^-60 and
+//   2^-61, and H1 + H2 misses h by 5e-27, 2^-61 after 2^26.4 steps.
+// - Up to 2^41: whole quarter turns q first, with pieces of pi/2 of <= 11 bits so that
+//   q P1 .. q P4 are exact for |q| < 2^41; the four differences are exact (their bits fit a
+//   double) and so is the one with k H1, k = J - 128 q the nodes left over. q P5 rounds by
+//   <= 2^-61, the two differences after it by <= 2^-61 each, and the pieces miss pi/2 by
+//   8.5e-32, 2^-60.6 after 2^40.4 quarter turns.
+// Both stay below 2^-58.
+class AngleReduction {
 public:
-    struct Result {
-        double cos;
-        double sin;
-    };
+    static constexpr double ReductionLimit = 0x1p41;
+    static constexpr double NarrowLimit = 0x1p20;
+    static constexpr double ReductionError = 0x1p-58;
+    static constexpr double RemainderLimit = 0.0066;
 
-    static constexpr double Limit = 0x1p41;       // largest |phi| the reduction handles
-    static constexpr double ErrorBound = 0x1p-52; // what callers may rely on
-
-    Result operator()(double phi) const {
-        // phi in steps of h, rounded: the table index. The product's rounding may pick a
-        // neighbour of the nearest step for large phi; |r| stays below 0.0127 all the same.
-        const double steps = RoundHalfEven(phi * InvH);
-        double r;
-        if (std::fabs(phi) < 0x1p20) {
-            // steps * H1 is exact for |steps| < 2^26 and so is the difference; steps * H2 and
-            // the last difference round by <= 2^-60, the pieces miss h by 3e-28 per step.
-            r = (phi - steps * H1) - steps * H2;
-        } else {
-            // Up to 2^41 (the tracer stays below 1.1e12): whole quarter turns first, with
-            // pieces of pi/2 of 12 bits so that q * Pi is exact for |q| < 2^41. The first
-            // four differences are exact (their bits fit a double), the fifth rounds once.
-            // The remaining k = steps - 64 q steps of h are exact products again.
-            const double q = RoundHalfEven(phi * InvH * (1.0 / 64));
-            const double k = steps - 64 * q;
-            const double rq = ((((phi - q * P1) - q * P2) - q * P3) - q * P4) - q * P5;
-            r = (rq - k * H1) - k * H2;
-        }
-        // Estrin's scheme: shorter chains than Horner's for the same terms.
-        const double r2 = r * r;
-        const double r4 = r2 * r2;
-        const double cosM1 = r2 * (-0.5 + r2 * (1.0 / 24)) + r4 * (r2 * (-1.0 / 720));
-        const double sinR = r + (r * r2) * ((-1.0 / 6 + r2 * (1.0 / 120)) + r4 * (-1.0 / 5040));
-        const std::int64_t j = static_cast<std::int64_t>(steps);
-        const Entry& e = table_[static_cast<std::size_t>(j & 255)];
-        return {e.cos + (e.cos * cosM1 - e.sin * sinR), e.sin + (e.sin * cosM1 + e.cos * sinR)};
+    static ReducedAngle narrow(double phi) {
+        const double j = RoundHalfEven(phi * InvH);
+        return {static_cast<std::int64_t>(j), (phi - j * H1) - j * H2};
     }
+    static ReducedAngle wide(double phi) {
+        const double j = RoundHalfEven(phi * InvH);
+        const double q = RoundHalfEven(phi * (InvH / 128)); // InvH / 128 = 2 / pi exactly
+        const double k = j - 128 * q;
+        const double rq = (((phi - q * P1) - q * P2) - q * P3) - q * P4;
+        return {static_cast<std::int64_t>(j), ((rq - k * H1) - q * P5) - k * H2};
+    }
+    static ReducedAngle reduce(double phi) {
+        return std::fabs(phi) < NarrowLimit ? narrow(phi) : wide(phi);
+    }
+
+    static constexpr double InvH = 0x1.45f306dc9c883p6; // 256 / pi
+    static constexpr double H1 = 0x1.921fb5p-7;         // h: 26 bits and the rest
+    static constexpr double H2 = 0x1.110b4611a6263p-33;
 
 private:
-    struct Entry {
-        double cos;
-        double sin;
-    };
-    static const Entry* makeTable() {
-        static const auto entries = [] {
-            std::array<Entry, 256> t{};
-            for (int j = 0; j < 256; ++j) {
-                const Extended x = Extended(j) * (model::Pi / 128);
-                t[static_cast<std::size_t>(j)] = {static_cast<double>(std::cos(x)),
-                                                  static_cast<double>(std::sin(x))};
-            }
-            return t;
-        }();
-        return entries.data();
-    }
-
-    const Entry* table_ = makeTable();
-
-    static constexpr double InvH = 0x1.45f306dc9c883p5; // 128 / pi
-    static constexpr double H1 = 0x1.921fb54p-6;        // pi/128: 27 bits and the rest
-    static constexpr double H2 = 0x1.10b4611a62633p-36;
-    static constexpr double P1 = 0x1.92p0; // pi/2: four 12-bit pieces and the rest
+    static constexpr double P1 = 0x1.92p0; // pi/2: four pieces of <= 11 bits and the rest
     static constexpr double P2 = 0x1.fb4p-12;
     static constexpr double P3 = 0x1.444p-24;
     static constexpr double P4 = 0x1.68p-39;
     static constexpr double P5 = 0x1.8469898cc517p-48;
+};
+
+// cos and sin at the nodes j h, j = 0 .. 511, each within 1.01 * 2^-54 of the true value:
+// cosl and sinl of the first octant rounded once, the rest by exact symmetries.
+struct NodeValue {
+    double cos;
+    double sin;
+};
+const std::array<NodeValue, NodesPerTurn>& NodeValues();
+
+// f(phi) = alpha + beta cos(phi + psi) near every node, as the Taylor series of degree 6
+// with its coefficients stored per node: the tracer's anomaly step and its rows are of this
+// form. psi is given by its cosine and sine, `gamma` bounds how far the node values of
+// cos(j h + psi) and sin(j h + psi) then are from the truth (NodeGammaExact without a
+// shift; NodeGammaShifted when cos psi and sin psi are doubles within 2^-53 of theirs).
+//
+// Error: for |r| <= rho <= 1/64 the value v at node J and remainder r satisfies
+//   |v - (alpha + beta cos(J h + psi + r))| <= 2^-53 * 4 |v| + |beta| * E
+// with E = absoluteError(rho, gamma) = 2^-53 (1 + 5.2 rho) + 1.02 gamma + rho^7 / 4990:
+// - the coefficients: a0 = alpha + beta c is off by |beta| gamma + 2^-53 |beta|, rounding
+//   2^-53 |a0| aside; the others, (beta c or beta s) / k!, by |beta| (gamma + 3.03 2^-53)/k!,
+//   which the powers of r weigh with at most 1.01 rho;
+// - Estrin's evaluation rounds p01, q0 and v, each within 1.1 |beta| rho^2 of v, the
+//   product a1 r and (relatively smaller) the higher terms: 2^-53 (3 |v| + 1.1 |beta| rho),
+//   and a0 itself is within 1.02 |beta| rho of v: 2^-53 (|v| + 1.02 |beta| rho);
+// - the series stops after r^6: |beta| rho^7 / 5040, 1.01 for what follows.
+// An error in r adds |beta| times it.
+class NodeSeries {
+public:
+    static constexpr double NodeGammaExact = 0x1.03p-54;
+    static constexpr double NodeGammaShifted = 0x1.4p-51;
+
+    NodeSeries(double alpha, double beta, double cosPsi = 1.0, double sinPsi = 0.0);
+
+    double operator()(std::int64_t node, double r) const {
+        const Row& a = rows_[static_cast<std::size_t>(node) & (NodesPerTurn - 1)];
+        const double r2 = r * r;
+        const double r4 = r2 * r2;
+        const double p01 = a.c[0] + a.c[1] * r;
+        const double p23 = a.c[2] + a.c[3] * r;
+        const double p45 = a.c[4] + a.c[5] * r;
+        return (p01 + r2 * p23) + r4 * (p45 + r2 * a.c[6]);
+    }
+    static double absoluteError(double rho, double gamma) {
+        return 0x1p-53 * (1 + 5.2 * rho) + 1.02 * gamma +
+               rho * rho * rho * rho * rho * rho * rho / 4990;
+    }
+
+private:
+    struct alignas(64) Row {
+        double c[8]; // c[0] .. c[6] the series, c[7] padding to one cache line
+    };
+    std::array<Row, NodesPerTurn> rows_;
 };
 
 } // namespace orbit

@@ -147,6 +147,43 @@ TEST(LineCanvas, ClearPenOnlyMovesAndSolidPenUsesThePenColour) {
     EXPECT_EQ(b.at(5, 8), 0xff00ff00u);
 }
 
+// A column run paints both ends and everything between, in either order, clipped to the
+// buffer, with the pen's colour, and only with a solid pen; the pen stays where it was.
+TEST(LineCanvas, FillColumnPaintsTheClippedSpan) {
+    struct Case {
+        int x;
+        std::int64_t y0, y1;
+        bool solid;
+        Pixels expected;
+    };
+    const Case cases[] = {
+        {2, 1, 3, true, {{2, 1}, {2, 2}, {2, 3}}},
+        {2, 3, 1, true, {{2, 1}, {2, 2}, {2, 3}}},
+        {0, 4, 4, true, {{0, 4}}},
+        {7, -5000000000, 1, true, {{7, 0}, {7, 1}}},
+        {1, 4, 5000000000, true, {{1, 4}, {1, 5}}},
+        {3, -9, -1, true, {}},
+        {3, 6, 9, true, {}},
+        {-1, 0, 5, true, {}},
+        {8, 0, 5, true, {}},
+        {4, 0, 5, false, {}},
+    };
+    for (const Case& c : cases) {
+        Buffer b(8, 6);
+        orbit::LineCanvas canvas(b.view());
+        canvas.setPenColor(Ink);
+        canvas.setPenSolid(c.solid);
+        canvas.moveTo(5, 5);
+        canvas.fillColumn(c.x, c.y0, c.y1);
+        EXPECT_EQ(b.inked(), c.expected) << "x " << c.x << " rows " << c.y0 << ".." << c.y1;
+        EXPECT_EQ(canvas.penX(), 5);
+        EXPECT_EQ(canvas.penY(), 5);
+        for (int y = 0; y < b.height; ++y)
+            for (std::ptrdiff_t x = b.width; x < b.stride; ++x)
+                ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], Paper);
+    }
+}
+
 // Random segments, from short ones inside the buffer to ones reaching the 1.4 million
 // pixels off it that the tracer produces: clipping must not change a single pixel.
 TEST(LineCanvas, ClippedLinesPaintExactlyWhatTheFullLinePaintsInside) {

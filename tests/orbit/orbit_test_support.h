@@ -107,11 +107,43 @@ public:
         Pair r = twoSum(static_cast<long double>(phi), -product.hi);
         r = add(r, Pair{-product.lo, 0});
         r = add(r, Pair{-turns * TwoPiLo, 0});
-        // Taylor series of cos and sin at r, |r| <= pi.
+        return series(r);
+    }
+
+    // cos and sin of node * pi/256 + r, the tracer's grid of nodes (any node below 2^50).
+    static Result ofNode(std::int64_t node, long double r) {
+        return series(add(nodeAngle(((node % 512) + 512) % 512), Pair{r, 0}));
+    }
+
+    // |r - (phi - node * pi/256)|, to about 2^-110.
+    static long double remainderError(double phi, std::int64_t node, double r) {
+        Pair x = twoSum(static_cast<long double>(phi), -static_cast<long double>(r));
+        const Pair angle = nodeAngle(node);
+        x = add(x, Pair{-angle.hi, -angle.lo});
+        return std::fabs(x.hi + x.lo);
+    }
+
+private:
+    struct Pair {
+        long double hi;
+        long double lo;
+    };
+    static constexpr long double TwoPiHi = 0xc90fdaa22168c235p-61L;
+    static constexpr long double TwoPiLo = -0xece675d1fc8f8cbbp-127L;
+
+    // node * pi/256 as a pair: node * TwoPiHi/512 is exact as a pair for |node| < 2^50.
+    static Pair nodeAngle(std::int64_t node) {
+        const long double n = static_cast<long double>(node);
+        const Pair product = twoProduct(n, TwoPiHi / 512);
+        return add(product, Pair{n * (TwoPiLo / 512), 0});
+    }
+
+    // Taylor series of cos and sin at r, |r| <= 2 pi.
+    static Result series(Pair r) {
         Pair c{1, 0};
         Pair s = r;
         Pair term = r;
-        for (int n = 2; n < 64; ++n) {
+        for (int n = 2; n < 80; ++n) {
             term = divide(multiply(term, r), static_cast<long double>(n));
             switch (n % 4) {
             case 0:
@@ -130,14 +162,6 @@ public:
         }
         return {c.hi, c.lo, s.hi, s.lo};
     }
-
-private:
-    struct Pair {
-        long double hi;
-        long double lo;
-    };
-    static constexpr long double TwoPiHi = 0xc90fdaa22168c235p-61L;
-    static constexpr long double TwoPiLo = -0xece675d1fc8f8cbbp-127L;
 
     static Pair twoSum(long double a, long double b) {
         const long double s = a + b;

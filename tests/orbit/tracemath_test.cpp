@@ -40,25 +40,25 @@ TEST(TraceMath, RoundHalfEvenRoundsToNearestWithTiesToEven) {
     }
 }
 
-// Arguments where the precision of cos and sin is hardest to keep: ordinary angles, the
-// far turns the tracer reaches, table nodes, zeros of cosine and sine, and both sides of
-// the switch between the two range reductions.
+// Arguments where the reductions are hardest to keep exact: ordinary angles, the far turns
+// the tracer reaches, nodes, zeros of cosine and sine, halfway between nodes, and both sides
+// of the switch between the two reductions.
 std::vector<double> testAngles() {
     std::mt19937_64 rng(20240611);
     std::vector<double> angles;
     const double ranges[] = {4.0, 100.0, 1.2e5, 0x1p20, 1e9, 1.1e12, 0x1p41};
     for (double range : ranges) {
         std::uniform_real_distribution<double> angle(-range, range);
-        for (int i = 0; i < 4000; ++i)
+        for (int i = 0; i < 3000; ++i)
             angles.push_back(angle(rng));
     }
     std::uniform_int_distribution<int> node(-4000000, 4000000);
     std::uniform_real_distribution<double> jitter(-1e-9, 1e-9);
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         const long double k = node(rng);
-        angles.push_back(static_cast<double>(k * (orbit::model::Pi / 128)) + jitter(rng));
+        angles.push_back(static_cast<double>(k * (orbit::model::Pi / 256)) + jitter(rng));
         angles.push_back(static_cast<double>(k * (orbit::model::Pi / 2)));
-        angles.push_back(static_cast<double>((k + 0.5L) * (orbit::model::Pi / 128)));
+        angles.push_back(static_cast<double>((k + 0.5L) * (orbit::model::Pi / 256)));
     }
     for (double edge : {0x1p20, -0x1p20})
         for (int i = -50; i < 50; ++i)
@@ -66,26 +66,113 @@ std::vector<double> testAngles() {
     return angles;
 }
 
-// The fast tracer vouches for its results with two bounds; both are checked here against
-// a cosine about 40 bits more precise than either.
-TEST(TraceMath, CosineBoundsTheFastTracerReliesOn) {
-    const orbit::TableSinCos table;
-    long double worstTable = 0;
-    long double worstCosl = 0;
+// The remainders carry the tracer's cosines; checked against a remainder some 50 bits more
+// precise. Both reductions where they apply, the narrow one below 2^20 only.
+TEST(TraceMath, AngleReductionStaysWithinItsBound) {
+    using orbit::AngleReduction;
+    long double worst = 0;
     for (double phi : testAngles()) {
-        const PreciseSinCos::Result exact = PreciseSinCos::of(phi);
-        const orbit::TableSinCos::Result fast = table(phi);
-        const long double tableError = std::max(exact.cosError(fast.cos), exact.sinError(fast.sin));
-        const long double coslError = exact.cosError(std::cos(static_cast<long double>(phi)));
-        worstTable = std::max(worstTable, tableError);
-        worstCosl = std::max(worstCosl, coslError);
-        ASSERT_LE(tableError, orbit::TableSinCos::ErrorBound) << "phi " << phi;
-        ASSERT_LE(coslError, 0x1p-63L) << "phi " << phi;
+        struct Way {
+            const char* name;
+            orbit::ReducedAngle (*reduce)(double);
+            bool applies;
+        };
+        const Way ways[] = {
+            {"narrow", AngleReduction::narrow, std::fabs(phi) < AngleReduction::NarrowLimit},
+            {"wide", AngleReduction::wide, std::fabs(phi) < AngleReduction::ReductionLimit},
+            {"reduce", AngleReduction::reduce, std::fabs(phi) < AngleReduction::ReductionLimit},
+        };
+        for (const Way& way : ways) {
+            if (!way.applies)
+                continue;
+            const orbit::ReducedAngle a = way.reduce(phi);
+            const long double error = PreciseSinCos::remainderError(phi, a.node, a.r);
+            worst = std::max(worst, error);
+            ASSERT_LE(error, AngleReduction::ReductionError) << way.name << " phi " << phi;
+            const double limit = std::fabs(phi) < AngleReduction::NarrowLimit
+                                     ? orbit::NodeSpacing * (0.5 + 0x1p-20)
+                                     : AngleReduction::RemainderLimit;
+            ASSERT_LE(std::fabs(a.r), limit) << way.name << " phi " << phi;
+        }
     }
-    // Not a bound, just a look at how much room is left.
-    std::cout << "worst table error " << static_cast<double>(worstTable * 0x1p53L)
-              << " * 2^-53, worst cosl error " << static_cast<double>(worstCosl * 0x1p64L)
-              << " * 2^-64\n";
+    std::cout << "worst reduction error " << static_cast<double>(worst * 0x1p64L) << " * 2^-64\n";
+}
+
+// The series behind the anomaly step (no shift) and the rows (shifted by omega), held to the
+// bound the tracer's proofs use, out to the largest remainder either mode produces: the
+// remainder of the reduction moved by up to a node either way.
+TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    constexpr double Rho = 0.0132;
+    struct Shape {
+        double alpha;
+        double beta;
+        double psi; // NaN: no shift
+    };
+    const Shape shapes[] = {
+        {1.0, 0.9993, std::nan("")}, // the anomaly step at the highest eccentricity
+        {0.031, 0.031 * 0.0003, std::nan("")},
+        {3e-4, 3e-4 * 0.884, std::nan("")},
+        {285.0, -7e5, 0.0}, // a racing orbit's rows
+        {319.0, -166.0, 2.88},
+        {-12.5, 40.0, 6.2831},
+        {0.0, 1.0, 1e-7},
+    };
+    long double worstRatio = 0;
+    for (const Shape& shape : shapes) {
+        const bool shifted = !std::isnan(shape.psi);
+        const double cosPsi =
+            shifted ? static_cast<double>(std::cos(static_cast<long double>(shape.psi))) : 1.0;
+        const double sinPsi =
+            shifted ? static_cast<double>(std::sin(static_cast<long double>(shape.psi))) : 0.0;
+        const orbit::NodeSeries series(shape.alpha, shape.beta, cosPsi, sinPsi);
+        const double gamma =
+            shifted ? orbit::NodeSeries::NodeGammaShifted : orbit::NodeSeries::NodeGammaExact;
+        const PreciseSinCos::Result psi = PreciseSinCos::of(shifted ? shape.psi : 0.0);
+        for (int i = 0; i < 3000; ++i) {
+            const std::int64_t node =
+                std::uniform_int_distribution<std::int64_t>(-3000000, 3000000)(rng);
+            const double r = Rho * unit(rng);
+            const PreciseSinCos::Result at = PreciseSinCos::ofNode(node, r);
+            // cos and sin of node h + r + psi, from the pairs.
+            const long double c = (at.cosHi + at.cosLo) * (psi.cosHi + psi.cosLo) -
+                                  (at.sinHi + at.sinLo) * (psi.sinHi + psi.sinLo);
+            const double v = series(node, r);
+            const long double exact = shape.alpha + shape.beta * c;
+            const long double bound =
+                0x1p-53L * 4 * std::fabs(v) +
+                std::fabs(shape.beta) * orbit::NodeSeries::absoluteError(Rho, gamma);
+            const long double error = std::fabs(v - exact);
+            ASSERT_LE(error, bound) << "alpha " << shape.alpha << " beta " << shape.beta << " node "
+                                    << node << " r " << r;
+            worstRatio = std::max(worstRatio, error / bound);
+        }
+    }
+    std::cout << "series errors reach " << static_cast<double>(worstRatio) << " of their bound\n";
+}
+
+// The node table is what every series starts from.
+TEST(TraceMath, NodeValuesAreTheRoundedCosinesAndSines) {
+    const auto& nodes = orbit::NodeValues();
+    for (int j = 0; j < orbit::NodesPerTurn; ++j) {
+        const PreciseSinCos::Result exact = PreciseSinCos::ofNode(j, 0);
+        const orbit::NodeValue n = nodes[static_cast<std::size_t>(j)];
+        EXPECT_LE(exact.cosError(n.cos), orbit::NodeSeries::NodeGammaExact) << "node " << j;
+        EXPECT_LE(exact.sinError(n.sin), orbit::NodeSeries::NodeGammaExact) << "node " << j;
+    }
+}
+
+// The extended model's own cosine: the tracer's bounds take cosl within 2^-63.
+TEST(TraceMath, CoslIsWithinTheBoundTheTracerAssumes) {
+    long double worst = 0;
+    for (double phi : testAngles()) {
+        const long double error =
+            PreciseSinCos::of(phi).cosError(std::cos(static_cast<long double>(phi)));
+        worst = std::max(worst, error);
+        ASSERT_LE(error, 0x1p-63L) << "phi " << phi;
+    }
+    std::cout << "worst cosl error " << static_cast<double>(worst * 0x1p64L) << " * 2^-64\n";
 }
 
 } // namespace

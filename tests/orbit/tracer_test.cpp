@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -136,23 +139,43 @@ TEST(Tracer, RepeatedRedrawGivesTheIdenticalPicture) {
 }
 
 TEST(Tracer, CanvasReceivesWhatTheRecordedCallsDraw) {
-    // The tracer is instantiated for LineCanvas directly and for the TraceSink interface.
-    for (int system = 0; system < systems::SystemCount; ++system) {
-        const orbit::TraceInput input = makeInput(system, bestFit(system));
+    // The tracer is instantiated for LineCanvas directly, where it gathers the vertical
+    // segments of one column into one run, and for the TraceSink interface, which gets every
+    // call. The best fits draw few segments per column; the racing orbits send hundreds
+    // through the chart in every column, up and down, with the pen clear left of column 50.
+    struct Case {
+        int system;
+        orbit::SliderPositions sliders;
+    };
+    std::vector<Case> cases;
+    for (int system = 0; system < systems::SystemCount; ++system)
+        cases.push_back({system, bestFit(system)});
+    cases.push_back({Sagittarius, Worst});
+    cases.push_back({GaiaBH1, {1, 500, 9000, 4000, -300, 450}});
+    cases.push_back({J1655, {1, 999, 27000, 4000, 0, 1800}});
+    cases.push_back({systems::GaiaBH3, {3, 0, 0, 1, 200, 900}});
+    cases.push_back({systems::GaiaNS1, {40, 980, 18000, 2500, -800, 600}});
+    for (const Case& c : cases) {
+        const orbit::TraceInput input = makeInput(c.system, c.sliders);
         Picture direct;
         orbit::TraceCurve(input, direct.canvas);
         Recorder recorder;
         orbit::TraceCurve(input, recorder);
         Picture replayed;
-        for (const Call& c : recorder.calls) {
-            if (c.kind == Call::Move)
-                replayed.canvas.moveTo(c.x, c.y);
-            else if (c.kind == Call::Pen)
-                replayed.canvas.setPenSolid(c.solid);
+        for (const Call& call : recorder.calls) {
+            if (call.kind == Call::Move)
+                replayed.canvas.moveTo(call.x, call.y);
+            else if (call.kind == Call::Pen)
+                replayed.canvas.setPenSolid(call.solid);
             else
-                replayed.canvas.lineTo(c.x, c.y);
+                replayed.canvas.lineTo(call.x, call.y);
         }
-        EXPECT_EQ(direct.pixels, replayed.pixels) << systemAt(system).Caption;
+        EXPECT_EQ(direct.pixels, replayed.pixels)
+            << systemAt(c.system).Caption << " period " << c.sliders.ScrollBar1;
+        EXPECT_NE(std::count(direct.pixels.begin(), direct.pixels.end(), Picture::Ink), 0);
+        // The canvas is left where the last call left its pen.
+        EXPECT_EQ(direct.canvas.penX(), recorder.calls.back().x);
+        EXPECT_EQ(direct.canvas.penY(), recorder.calls.back().y);
     }
 }
 
@@ -177,9 +200,12 @@ std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
     const orbit::TraceInput input = makeInput(system, s);
     Recorder fast;
     Recorder extended;
-    const orbit::TraceResult f = orbit::TraceCurve(input, fast, TraceArithmetic::Fast);
+    std::vector<orbit::TraceSample> fastSamples;
+    std::vector<orbit::TraceSample> extendedSamples;
+    const orbit::TraceResult f =
+        orbit::TraceCurve(input, fast, TraceArithmetic::Fast, &fastSamples);
     const orbit::TraceResult e =
-        orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision);
+        orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision, &extendedSamples);
     EXPECT_EQ(f.Passes, e.Passes);
     EXPECT_EQ(fast.calls.size(), extended.calls.size());
     const auto diff = std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin(),
@@ -188,6 +214,17 @@ std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
         << "first difference at call " << (diff.first - fast.calls.begin());
     EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
     EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
+    // Every pass's anomaly and pixel, not only those that changed the picture.
+    EXPECT_EQ(fastSamples.size(), static_cast<std::size_t>(f.Passes));
+    const auto sampleDiff = std::mismatch(
+        fastSamples.begin(), fastSamples.end(), extendedSamples.begin(), extendedSamples.end(),
+        [](const orbit::TraceSample& a, const orbit::TraceSample& b) {
+            return std::bit_cast<std::uint64_t>(a.TrueAnomaly) ==
+                       std::bit_cast<std::uint64_t>(b.TrueAnomaly) &&
+                   a.X == b.X && a.Y == b.Y;
+        });
+    EXPECT_TRUE(sampleDiff.first == fastSamples.end() && sampleDiff.second == extendedSamples.end())
+        << "first different sample " << (sampleDiff.first - fastSamples.begin());
     return f.ExtendedEvaluations;
 }
 
