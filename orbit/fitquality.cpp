@@ -34,37 +34,47 @@ public:
                                     static_cast<double>(TraceStart(input).Y)} {}
 
     // Distance from p to the drawn segments that have an end within `reach` columns of
-    // p.x. The columns of the samples never decrease, so those segments are found by
-    // bisection; segments entering the range from further left are included.
+    // p.x. The segments next to the dot's own column go first: where the curve crosses
+    // that column they already give a small distance, and the wider look then reaches no
+    // further than that.
     double distance(Vertex p, double reach) const {
-        const auto byColumn = [](const TraceSample& s, double column) { return s.X < column; };
-        const auto first =
-            std::lower_bound(samples_.begin(), samples_.end(), p.x - reach, byColumn);
         double best = std::numeric_limits<double>::infinity();
-        for (auto it = first; it != samples_.end(); ++it) {
-            if (it->X < LeftMarginPx) {
-                if (it->X > p.x + reach)
-                    break;
-                continue; // the pen was clear for this segment
-            }
-            const Vertex end{static_cast<double>(it->X), static_cast<double>(it->Y)};
-            const Vertex from = it == samples_.begin() ? start_
-                                                       : Vertex{static_cast<double>((it - 1)->X),
-                                                                static_cast<double>((it - 1)->Y)};
-            // A segment whose rows all lie further away than the best so far cannot win.
-            const double lo = std::min(from.y, end.y);
-            const double hi = std::max(from.y, end.y);
-            if (p.y < lo - best || p.y > hi + best)
-                continue;
-            best = std::min(best, distanceToSegment(p, from, end));
-            // The first segment that ends beyond the reach still starts inside it.
-            if (best == 0 || it->X > p.x + reach)
-                break;
-        }
+        scan(p, std::min(reach, 1.0), best);
+        scan(p, std::min(reach, best), best);
         return best;
     }
 
 private:
+    // Lowers `best` to the distance of any nearer segment with an end within `reach`
+    // columns. The columns of the samples never decrease, so those segments are found by
+    // bisection; the segments entering the range from either side are included.
+    void scan(Vertex p, double reach, double& best) const {
+        const auto byColumn = [](const TraceSample& s, double column) { return s.X < column; };
+        const auto first =
+            std::lower_bound(samples_.begin(), samples_.end(), p.x - reach, byColumn);
+        for (auto it = first; it != samples_.end() && best > 0; ++it) {
+            // The first segment that ends beyond the reach still starts inside it; it is
+            // the last to look at.
+            const bool last = it->X > p.x + reach;
+            if (it->X >= LeftMarginPx) { // else the pen was clear for this segment
+                const Vertex end{static_cast<double>(it->X), static_cast<double>(it->Y)};
+                const Vertex from = it == samples_.begin()
+                                        ? start_
+                                        : Vertex{static_cast<double>((it - 1)->X),
+                                                 static_cast<double>((it - 1)->Y)};
+                // A segment whose box lies further away than the best so far cannot win.
+                const double gapX =
+                    std::max({std::min(from.x, end.x) - p.x, p.x - std::max(from.x, end.x), 0.0});
+                const double gapY =
+                    std::max({std::min(from.y, end.y) - p.y, p.y - std::max(from.y, end.y), 0.0});
+                if (gapX < best && gapY < best)
+                    best = std::min(best, distanceToSegment(p, from, end));
+            }
+            if (last)
+                break;
+        }
+    }
+
     std::span<const TraceSample> samples_;
     Vertex start_;
 };
