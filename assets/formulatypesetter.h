@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A small box typesetter for the model's formulas. Qt's rich text has no fractions or roots,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Columns of German text for the screens' pictures: each block is one rich-text document,

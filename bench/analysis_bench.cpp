@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "Auswertung" panel's cost on top of a redraw: the fit figures from the samples the
 // trace keeps, and painting the panel's upper part.
 #include "app/analysispanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What one level of nested redraws costs in the window: the time of a redraw with nothing
 // queued, and the stack that each queued slider change adds while redraws nest.
 #include "app/form1.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian 12 packages the build needs, only those that are missing.
 # Usage: scripts/deps.sh [extra package ...]
 set -euo pipefail

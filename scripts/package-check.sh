@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package, installs the project into a temporary root and checks
 # that the desktop entry, the icons and the AppStream metainfo land where the
 # application id says, that they validate, that the licences and notices are there,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds "Dunkle Begleiter" and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

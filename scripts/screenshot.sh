@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Renews docs/screenshot.png, the picture in the README: starts the program on a
 # virtual X display, closes the information screen, shows the best fit of the
 # chart it opens with ("Gaia BH1") and photographs the upper part of the window.

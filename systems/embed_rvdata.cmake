@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns the radial-velocity tables in rvdata/ into C++ arrays, so that the program
 # carries its chart data without reading files or needing a resource per executable.
 #

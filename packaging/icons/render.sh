@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Renders the committed bitmaps from the SVG icon: the 48x48 PNG for the hicolor
 # theme and the Windows .ico. Run it after changing the SVG, then commit all three.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Everyone in the class: names for screen readers, the keyboard alone, and small screens.
 #include "app/analysispanel.h"
 #include "app/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "Auswertung" panel beside the window's layout: it follows every redraw, it is found by
 // its fields' accessible names, and it leaves the layout and the chart area as they are.
 #include "app/analysispanel.h"

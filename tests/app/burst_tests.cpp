@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bursts of queued input, as a slow school PC with fast key repeat or a macro tool produces
 // them: thousands of events waiting while one redraw runs. The program must survive them
 // with a bounded stack and end exactly where the same input one event at a time ends.

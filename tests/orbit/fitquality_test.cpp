@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The definitions behind the fit figures, on fixtures small enough to check by hand.
 #include "orbit/fitquality.h"
 

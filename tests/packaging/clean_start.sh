@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts the program as a first-time user would on a bare machine: offscreen, an
 # empty home, no configuration, a current directory it may not write to, and an
 # argument it does not know. It must keep running and leave no file behind.

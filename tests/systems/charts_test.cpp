@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The composed reference charts, checked pixel by pixel against the layout they must
 // have: where the axes, ticks, grid lines, labels and dots are, and how far the ticks
 // may stray from each system's chart calibration.

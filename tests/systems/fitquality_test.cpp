@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fit quality of each system's stored best fit, against the figures the data's own
 // generator, systems/rvdata/make_rvdata.py, prints for it (rounded in its README).
 #include "orbit/fitquality.h"
