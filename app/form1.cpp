@@ -145,6 +145,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Scroller->setObjectName(QStringLiteral("Scroller"));
     Scroller->setFrameShape(QFrame::NoFrame);
     Scroller->setWidgetResizable(false);
+    // Not a stop of its own in the tab chain: tabbing to a control scrolls it into view.
+    Scroller->setFocusPolicy(Qt::NoFocus);
     Content = new QWidget;
     Content->setObjectName(QStringLiteral("Content"));
     Scroller->setWidget(Content);

@@ -43,7 +43,7 @@ TEST(Accessibility, EveryInteractiveControlHasAUniqueGermanName) {
     walk(QAccessible::queryAccessibleInterface(form.get()), [&](QAccessibleInterface* a) {
         auto* w = qobject_cast<QWidget*>(a->object());
         // What a user can reach with the keyboard is what must be named.
-        if (!w || !(w->focusPolicy() & Qt::TabFocus) || w == form->Scroller)
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
             return;
         ++interactive;
         const QString name = a->text(QAccessible::Name);
