@@ -184,6 +184,20 @@ void LineCanvas::fillColumns(std::int32_t x0, const std::int32_t* from, const st
                 end = std::max(end, bottom[i]);
             }
         }
+        // Row by row only where the spans fill most of the rectangle around them; sparse
+        // ones, column by column.
+        std::int64_t covered = 0;
+        for (std::int32_t i = 0; i < n; ++i)
+            covered += std::max(bottom[i] - top[i] + 1, 0);
+        if (4 * covered < std::int64_t{end - begin + 1} * n) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::uint32_t* p =
+                    buffer_.pixels + std::ptrdiff_t{top[i]} * buffer_.stridePixels + x0 + start + i;
+                for (std::int32_t y = top[i]; y <= bottom[i]; ++y, p += buffer_.stridePixels)
+                    *p = color;
+            }
+            continue;
+        }
         for (std::int32_t y = begin; y <= end; ++y) {
             std::uint32_t* row =
                 buffer_.pixels + std::ptrdiff_t{y} * buffer_.stridePixels + x0 + start;

@@ -183,13 +183,16 @@ public:
     NodeSeries(double alpha, double beta, double cosPsi = 1.0, double sinPsi = 0.0);
 
     double operator()(std::int64_t node, double r) const {
-        const Row& a = rows_[static_cast<std::size_t>(node) & (NodesPerTurn - 1)];
-        const double r2 = r * r;
-        const double r4 = r2 * r2;
-        const double p01 = a.c[0] + a.c[1] * r;
-        const double p23 = a.c[2] + a.c[3] * r;
-        const double p45 = a.c[4] + a.c[5] * r;
-        return (p01 + r2 * p23) + r4 * (p45 + r2 * a.c[6]);
+        return evaluate(rows_[static_cast<std::size_t>(node) & (NodesPerTurn - 1)], r);
+    }
+    // The same at the node whose row starts `offset` bytes into the table, offset = node *
+    // RowBytes: where the node comes from bits, shifting them before masking spares the
+    // multiply by the row's size.
+    static constexpr std::uint64_t RowBytes = 64;
+    double atOffset(std::uint64_t offset, double r) const {
+        return evaluate(*reinterpret_cast<const Row*>(
+                            reinterpret_cast<const unsigned char*>(rows_.data()) + offset),
+                        r);
     }
     static double absoluteError(double rho, double gamma) {
         return 0x1p-53 * (1 + 5.2 * rho) + 1.02 * gamma +
@@ -200,6 +203,15 @@ private:
     struct alignas(64) Row {
         double c[8]; // c[0] .. c[6] the series, c[7] padding to one cache line
     };
+    static_assert(sizeof(Row) == RowBytes);
+    static double evaluate(const Row& a, double r) {
+        const double r2 = r * r;
+        const double r4 = r2 * r2;
+        const double p01 = a.c[0] + a.c[1] * r;
+        const double p23 = a.c[2] + a.c[3] * r;
+        const double p45 = a.c[4] + a.c[5] * r;
+        return (p01 + r2 * p23) + r4 * (p45 + r2 * a.c[6]);
+    }
     std::array<Row, NodesPerTurn> rows_;
 };
 

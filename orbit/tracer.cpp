@@ -19,7 +19,7 @@
 // degree 6, its rounding and its tests, for a sample that lies, nearly always, hundreds of
 // thousands of pixels off the chart) took a quarter. And the 418,000 pixels of the column
 // runs, written one cache line each in the middle of the loop, whose lines pushed the node
-// tables out of the first-level cache: 12% of the redraw. Now 141 instructions a pass.
+// tables out of the first-level cache: 12% of the redraw. Now 154 instructions a pass.
 //
 // The program's arithmetic, pass by pass:
 // - The anomaly step is the square of u = sqrt(R) (1 + e cos phi), R the anomaly rate over
@@ -61,7 +61,7 @@
 //   spans together, row by row, at the end (ColumnRunCanvas); any other sink gets every call.
 // None of this keeps a buffer that grows with the passes: per redraw a table of 512 cache
 // lines (two for racing orbits), one of 512 pairs, 21 lines of racing constants and a span
-// per canvas column.
+// slot for each of the canvas's first 2048 columns.
 
 #include "orbit/tracer.h"
 
@@ -221,7 +221,7 @@ public:
             NodeCosine::roughError(NodeSpacing / 2 + 0x1p-23, NodeSeries::NodeGammaShifted);
         roughMargin_ =
             1.01 * (modelAndSeries + a * (roughSeries + TurnReduction::Error + 0x1p-60)) + 0x1p-20;
-        setUpRacing(in.OmegaRad, racingAlpha + racingBeta);
+        racingRoot_ = racingAlpha + racingBeta;
     }
 
     // Whether the program's arithmetic applies: finite inputs, a step that the racing
@@ -270,7 +270,7 @@ public:
         // largest step).
         double nextSlack;
     };
-    std::array<RacingBinade, TurnReduction::BinadeCount> racing_;
+    using RacingBinades = std::array<RacingBinade, TurnReduction::BinadeCount>;
 
     const TraceInput& in_;
     ExtendedKernel exact_;
@@ -287,8 +287,8 @@ public:
     StepBound stepError_[2];
     double rowTolerance_[2];
     double roughMargin_; // how far a racing row's rough value may lie from the model's
+    double racingRoot_;  // about the largest |u| racing
 
-private:
     // The racing passes take the step's bound as a line in the step: for any s > 0,
     // |u| <= (u^2 / s + s) / 2 and u^2 <= step (1 + 2^-51), so with s = sqrt(R) (1 + e), about
     // the largest |u|, perRoot |u| <= perRoot (step (1 + 2^-51) / (2 s) + s / 2). In binade e
@@ -297,7 +297,9 @@ private:
     // 2^-40 of it), so the line's value there goes into the binade's slack, rounded as it
     // may: the test then tolerates roundings of 2^-51 of the slack, far below the half 64-bit
     // unit it keeps back.
-    void setUpRacing(double omega, double s) {
+    void setUpRacing(RacingBinades& binades) const {
+        const double omega = in_.OmegaRad;
+        const double s = racingRoot_;
         const StepBound& b = stepError_[1];
         const Extended slope = Extended(b.perStep) + Extended(b.perRoot) * (1 + 0x1p-51L) / (2 * s);
         const Extended constant = Extended(b.perRoot) * s / 2 + Extended(b.constant);
@@ -305,7 +307,7 @@ private:
         const Extended w = std::fabs(Extended(omega));
         for (int i = 0; i < TurnReduction::BinadeCount; ++i) {
             const int e = TurnReduction::FirstBinade + i;
-            RacingBinade& r = racing_[static_cast<std::size_t>(i)];
+            RacingBinade& r = binades[static_cast<std::size_t>(i)];
             r.turn = TurnReduction::binade(i);
             const Extended step = std::min(largest, std::ldexp(Extended(1), e + 1));
             const Extended slack = std::ldexp(Extended(1), e - 53) -
@@ -326,6 +328,7 @@ private:
         }
     }
 
+private:
     // |u - sqrt(R)(1 + e cos phi)| <= E = k1 |u| + k0 (the series, the rounding of sqrt(R)
     // and of sqrt(R) e, the error of r), and the model's step is fl53 of an extended value
     // within 2^-53 (0.0025 T + 0.0031 beta sqrt(T)) of T = R (1 + e cos phi)^2. With
@@ -414,15 +417,15 @@ TraceResult traceAsWritten(const TraceInput& in, Sink& sink, std::vector<TraceSa
 // y0 up to y1 without y1; joined end to start they paint every row between the first and
 // the last end, and the last end only where an earlier segment covers it, which the span
 // follows. One colour, so the order of painting does not matter: the spans, clipped to the
-// canvas, wait in one slot per column and are painted together, row by row, when the pen
-// changes, a column's slot is taken or the trace ends.
+// canvas, wait in one slot per column (of the first SpanColumns) and are painted together,
+// row by row where they are dense, when the pen changes, a column's slot is taken again or
+// the trace ends.
 class ColumnRunCanvas {
 public:
     explicit ColumnRunCanvas(LineCanvas& canvas)
         : canvas_(canvas), solid_(canvas.penSolid()), x_(canvas.penX()), y_(canvas.penY()),
-          width_(std::max(canvas.buffer().width, 0)), height_(std::max(canvas.buffer().height, 0)),
-          from_(static_cast<std::size_t>(width_), height_),
-          to_(static_cast<std::size_t>(width_), -1), first_(width_), last_(-1) {}
+          width_(std::max(canvas.buffer().width, 0)), height_(std::max(canvas.buffer().height, 0)) {
+    }
     ~ColumnRunCanvas() { // also when a coordinate overflow ends the trace
         flush();
         paintSpans();
@@ -499,14 +502,20 @@ private:
         if (runLo_ <= runHi_) {
             const std::int64_t from = std::max<std::int64_t>(runLo_, 0);
             const std::int64_t to = std::min<std::int64_t>(runHi_, height_ - 1);
-            if (x_ >= 0 && x_ < width_ && from <= to) {
-                const auto x = static_cast<std::size_t>(x_);
-                if (from_[x] <= to_[x])
+            if (x_ >= SpanColumns && x_ < width_) {
+                canvas_.fillColumn(x_, from, to);
+            } else if (x_ >= 0 && x_ < width_ && from <= to) {
+                // Slots first_ .. last_ are in use, those of columns passed over empty.
+                if (x_ < first_ || (x_ <= last_ && from_[slot(x_)] <= to_[slot(x_)]))
                     paintSpans();
-                from_[x] = static_cast<std::int32_t>(from);
-                to_[x] = static_cast<std::int32_t>(to);
-                first_ = std::min(first_, x_);
-                last_ = std::max(last_, x_);
+                if (first_ > last_)
+                    first_ = last_ = x_;
+                for (; last_ < x_; ++last_) {
+                    from_[slot(last_ + 1)] = 0;
+                    to_[slot(last_ + 1)] = -1;
+                }
+                from_[slot(x_)] = static_cast<std::int32_t>(from);
+                to_[slot(x_)] = static_cast<std::int32_t>(to);
             }
             runLo_ = NoRun;
             runHi_ = -NoRun;
@@ -518,32 +527,28 @@ private:
     }
 
     void paintSpans() {
-        if (first_ > last_)
-            return;
-        const auto first = static_cast<std::size_t>(first_);
-        const auto end = static_cast<std::size_t>(last_) + 1;
-        canvas_.fillColumns(first_, &from_[first], &to_[first], last_ - first_ + 1);
-        std::fill(from_.begin() + static_cast<std::ptrdiff_t>(first),
-                  from_.begin() + static_cast<std::ptrdiff_t>(end), height_);
-        std::fill(to_.begin() + static_cast<std::ptrdiff_t>(first),
-                  to_.begin() + static_cast<std::ptrdiff_t>(end), -1);
-        first_ = width_;
+        if (first_ <= last_)
+            canvas_.fillColumns(first_, &from_[slot(first_)], &to_[slot(first_)],
+                                last_ - first_ + 1);
+        first_ = 0;
         last_ = -1;
     }
+    static std::size_t slot(std::int32_t x) { return static_cast<std::size_t>(x); }
 
     LineCanvas& canvas_;
     bool solid_;
     std::int32_t x_;
     std::int32_t y_;
     bool moved_ = false; // the canvas's pen is not yet at (x_, y_)
-    // The waiting spans per column of the canvas (none: from > to), and the columns that
-    // have one lie within first_ .. last_.
+    // The waiting spans, rows from_ .. to_ per column (none: from > to) of the slots in use,
+    // first_ .. last_; columns from SpanColumns on are painted at once.
+    static constexpr std::int32_t SpanColumns = 2048;
     std::int32_t width_;
     std::int32_t height_;
-    std::vector<std::int32_t> from_;
-    std::vector<std::int32_t> to_;
-    std::int32_t first_;
-    std::int32_t last_;
+    std::array<std::int32_t, SpanColumns> from_;
+    std::array<std::int32_t, SpanColumns> to_;
+    std::int32_t first_ = 0;
+    std::int32_t last_ = -1;
     // The span of the run so far, empty (lo > hi) when there is none.
     static constexpr std::int64_t NoRun = std::numeric_limits<std::int64_t>::max();
     std::int64_t runLo_ = NoRun;
@@ -654,11 +659,12 @@ private:
                               : !(std::fabs(phi_) < Limit))
             return;
         if constexpr (M == Mode::Racing) {
-            if (!racingSteps_)
-                racingSteps_.emplace(s_.racingRate_, s_.racingScale_);
+            if (!racing_)
+                racing_.emplace(s_);
         }
-        const NodeSeries& steps = M == Mode::Racing ? *racingSteps_ : s_.steps_;
-        // The remainder of this pass's anomaly, at node j; it carries the anomaly chain.
+        const NodeSeries& steps = M == Mode::Racing ? racing_->steps : s_.steps_;
+        // The remainder of this pass's anomaly, at node j (racing, given as the byte offset of
+        // its row in the step's series); it carries the anomaly chain.
         ReducedAngle at;
         // Racing: the anomaly's own remainder (`here`) and the shift of the model's extended
         // sum phi + omega, from the reduction by turns each pass anew; and the remainder r'
@@ -668,7 +674,7 @@ private:
         double anchorShift = 0.0;
         if constexpr (M == Mode::Racing) {
             anchor = anchorOf(phi_);
-            at = anchor.here;
+            at = asOffset(anchor.here);
             anchorR = anchor.here.r;
             anchorShift = anchor.shiftedNode;
         } else {
@@ -739,7 +745,10 @@ private:
                 } else {
                     last = false;
                     ++progress.passes;
-                    if (y != progress.prevY) {
+                    // A row taken beyond the edge may repeat the one before, at random: then
+                    // the segment of no length would only add that row beyond the edge to
+                    // the run, so it is drawn without asking, and without a branch to guess.
+                    if (!exact || y != progress.prevY) {
                         pen.down(y);
                         progress.prevY = y;
                     }
@@ -765,7 +774,10 @@ private:
 
             // The anomaly step: the square of sqrt(R) (1 + e cos phi), or, racing, of
             // w = sqrt(R / H) (1 + e cos phi), which is the step in nodes, times H.
-            const double root = steps(at.node, at.r);
+            // Racing, the node comes as the byte offset of its row.
+            const double root = M == Mode::Racing
+                                    ? steps.atOffset(static_cast<std::uint64_t>(at.node), at.r)
+                                    : steps(at.node, at.r);
             const double square = root * root;
             const double step = M == Mode::Racing ? square * FastSetup::H : square;
             double next = phi + step;
@@ -797,8 +809,10 @@ private:
                 const double k = shifted - anchorShift;
                 const double dk = d - k * RacingH1;
                 const double kH2 = k * RacingH2;
-                following = {std::bit_cast<std::int64_t>(shifted) & (NodesPerTurn - 1),
-                             dk + (anchorR - kH2)};
+                following = {
+                    static_cast<std::int64_t>((std::bit_cast<std::uint64_t>(shifted) << 6) &
+                                              ((NodesPerTurn - 1) * NodeSeries::RowBytes)),
+                    dk + (anchorR - kH2)};
                 followingR = dk + (anchor.here.r - kH2);
                 followingShift = anchor.shiftedNode + k;
             }
@@ -816,7 +830,7 @@ private:
                 const std::uint64_t binade = TurnReduction::indexOf(bits);
                 nextKnown = binade < TurnReduction::BinadeCount && phi >= step;
                 if (nextKnown) [[likely]] {
-                    const FastSetup::RacingBinade& b = s_.racing_[binade];
+                    const FastSetup::RacingBinade& b = racing_->binades[binade];
                     nextKnown = (bits & MantissaBits) - b.rowEdge <= b.rowSpan &&
                                 std::fabs(sumError) <= b.nextSlack;
                     const ReducedAngle here = TurnReduction::reduce(b.turn, next, bits);
@@ -844,7 +858,7 @@ private:
                     leave = leave || !(next >= AngleReduction::NarrowLimit && next < Limit);
                     if (!leave) {
                         anchor = anchorOf(next);
-                        following = anchor.here;
+                        following = asOffset(anchor.here);
                         followingR = anchor.here.r;
                         followingShift = anchor.shiftedNode;
                     }
@@ -901,7 +915,7 @@ private:
     };
     Anchor anchorOf(double phi) const {
         const auto bits = std::bit_cast<std::uint64_t>(phi);
-        const FastSetup::RacingBinade& b = s_.racing_[TurnReduction::indexOf(bits)];
+        const FastSetup::RacingBinade& b = racing_->binades[TurnReduction::indexOf(bits)];
         const bool inside = (bits & MantissaBits) - b.rowEdge <= b.rowSpan;
         const ReducedAngle here = TurnReduction::reduce(b.turn, phi, bits);
         return {here, shiftedNode(here.node),
@@ -911,6 +925,11 @@ private:
     // RoundingShift + node for a node of 0 .. 511: its last bits.
     static double shiftedNode(std::int64_t node) {
         return std::bit_cast<double>(std::bit_cast<std::int64_t>(RoundingShift) + node);
+    }
+
+    // A racing remainder with its node as the offset of its row in the step's series.
+    static ReducedAngle asOffset(ReducedAngle a) {
+        return {a.node * static_cast<std::int64_t>(NodeSeries::RowBytes), a.r};
     }
 
     // When the bound cannot tell: the interval of the model's step, each end rounded as the
@@ -1055,8 +1074,15 @@ private:
     bool done_ = false;
     Progress progress_;
     std::int64_t extendedEvaluations_ = 0;
-    // The racing step's series, made when the trace first races.
-    std::optional<NodeSeries> racingSteps_;
+    // The racing passes' tables, made when the trace first races.
+    struct RacingTables {
+        explicit RacingTables(const FastSetup& s) : steps(s.racingRate_, s.racingScale_) {
+            s.setUpRacing(binades);
+        }
+        NodeSeries steps; // sqrt(R / H) (1 + e cos phi)
+        FastSetup::RacingBinades binades;
+    };
+    std::optional<RacingTables> racing_;
 };
 
 template <class Sink>

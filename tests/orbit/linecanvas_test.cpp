@@ -217,6 +217,8 @@ TEST(LineCanvas, FillColumnsPaintsWhatFillColumnPaintsForEachSpan) {
                     std::tie(from[k], to[k]) = std::pair{0, c.height - 1};
                 if (round % 4 == 3 && from[k] > to[k])
                     std::swap(from[k], to[k]);
+                if (round % 8 == 4) // short spans far apart: painted column by column
+                    to[k] = std::min(from[k] + i % 2, c.height - 1);
             }
             Buffer got(c.width, c.height);
             Buffer expected(c.width, c.height);
