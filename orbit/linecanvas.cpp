@@ -159,6 +159,54 @@ void LineCanvas::fillColumn(std::int32_t x, std::int64_t y0, std::int64_t y1) co
         *p = color_;
 }
 
+void LineCanvas::fillColumns(std::int32_t x0, const std::int32_t* from, const std::int32_t* to,
+                             std::int32_t count) const {
+    if (!solid_ || buffer_.pixels == nullptr)
+        return;
+    // Only the columns inside the buffer, in chunks whose spans are copied to the stack: the
+    // compiler then knows that painting a row does not change them, and writes each row of
+    // a chunk whole, several pixels at a time.
+    constexpr std::int32_t Chunk = 64;
+    const std::uint32_t color = color_;
+    const std::int32_t first = std::max(x0, 0) - x0;
+    const std::int32_t last = std::min(x0 + count, buffer_.width) - x0;
+    for (std::int32_t start = first; start < last; start += Chunk) {
+        const std::int32_t n = std::min(Chunk, last - start);
+        std::int32_t top[Chunk];
+        std::int32_t bottom[Chunk];
+        std::int32_t begin = buffer_.height;
+        std::int32_t end = -1;
+        for (std::int32_t i = 0; i < n; ++i) {
+            top[i] = std::max(from[start + i], 0);
+            bottom[i] = std::min(to[start + i], buffer_.height - 1);
+            if (top[i] <= bottom[i]) {
+                begin = std::min(begin, top[i]);
+                end = std::max(end, bottom[i]);
+            }
+        }
+        // Row by row only where the spans fill most of the rectangle around them; sparse
+        // ones, column by column.
+        std::int64_t covered = 0;
+        for (std::int32_t i = 0; i < n; ++i)
+            covered += std::max(bottom[i] - top[i] + 1, 0);
+        if (4 * covered < std::int64_t{end - begin + 1} * n) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::uint32_t* p =
+                    buffer_.pixels + std::ptrdiff_t{top[i]} * buffer_.stridePixels + x0 + start + i;
+                for (std::int32_t y = top[i]; y <= bottom[i]; ++y, p += buffer_.stridePixels)
+                    *p = color;
+            }
+            continue;
+        }
+        for (std::int32_t y = begin; y <= end; ++y) {
+            std::uint32_t* row =
+                buffer_.pixels + std::ptrdiff_t{y} * buffer_.stridePixels + x0 + start;
+            for (std::int32_t i = 0; i < n; ++i)
+                row[i] = top[i] <= y && y <= bottom[i] ? color : row[i];
+        }
+    }
+}
+
 void LineCanvas::paintSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                               std::int32_t y1) const {
     if (buffer_.pixels == nullptr || buffer_.width <= 0 || buffer_.height <= 0)

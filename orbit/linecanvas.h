@@ -54,6 +54,12 @@ public:
     // paints, in one go.
     void fillColumn(std::int32_t x, std::int64_t y0, std::int64_t y1) const;
 
+    // What fillColumn(x0 + i, from[i], to[i]) paints for i = 0 .. count - 1, for rows
+    // already within the buffer (from[i] > to[i]: none), written row by row: the buffer is
+    // then written in the order it lies in memory instead of one cache line per pixel.
+    void fillColumns(std::int32_t x0, const std::int32_t* from, const std::int32_t* to,
+                     std::int32_t count) const;
+
     std::int32_t penX() const { return x_; }
     std::int32_t penY() const { return y_; }
 

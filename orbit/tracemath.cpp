@@ -40,4 +40,13 @@ NodeSeries::NodeSeries(double alpha, double beta, double cosPsi, double sinPsi) 
     }
 }
 
+NodeCosine::NodeCosine(double alpha, double beta, double cosPsi, double sinPsi) : alpha_(alpha) {
+    const auto& nodes = NodeValues();
+    for (int j = 0; j < NodesPerTurn; ++j) {
+        const NodeValue n = nodes[static_cast<std::size_t>(j)];
+        pairs_[static_cast<std::size_t>(j)] = {beta * (n.cos * cosPsi - n.sin * sinPsi),
+                                               beta * (n.sin * cosPsi + n.cos * sinPsi)};
+    }
+}
+
 } // namespace orbit

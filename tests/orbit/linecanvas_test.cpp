@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,74 @@ TEST(LineCanvas, FillColumnPaintsTheClippedSpan) {
         for (int y = 0; y < b.height; ++y)
             for (std::ptrdiff_t x = b.width; x < b.stride; ++x)
                 ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], Paper);
+    }
+}
+
+// Spans of many columns painted row by row: exactly what fillColumn paints for each, for
+// columns partly or wholly outside the buffer, spans beyond either edge or empty, and only
+// with a solid pen; the padding right of the buffer and the pen stay untouched.
+TEST(LineCanvas, FillColumnsPaintsWhatFillColumnPaintsForEachSpan) {
+    struct Case {
+        int width, height;
+        int x0, count;
+        bool solid;
+    };
+    const Case cases[] = {
+        {8, 6, 0, 8, true},    {8, 6, -3, 5, true},     {8, 6, 5, 9, true},
+        {8, 6, -4, 20, true},  {8, 6, 9, 3, true},      {8, 6, -9, 4, true},
+        {8, 6, 0, 8, false},   {1, 1, 0, 1, true},      {200, 3, 0, 200, true},
+        {3, 150, -1, 5, true}, {130, 40, 0, 130, true},
+    };
+    std::mt19937_64 rng(4711);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            // Spans as the run canvas leaves them: rows within the buffer, or none.
+            std::vector<std::int32_t> from(static_cast<std::size_t>(c.count));
+            std::vector<std::int32_t> to(static_cast<std::size_t>(c.count));
+            std::uniform_int_distribution<int> row(0, c.height - 1);
+            for (int i = 0; i < c.count; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                from[k] = row(rng);
+                to[k] = row(rng);
+                if (round % 4 == 1 && i % 3 == 0)
+                    to[k] = from[k] - 1 - (i % 2); // none
+                if (round % 4 == 2)
+                    std::tie(from[k], to[k]) = std::pair{0, c.height - 1};
+                if (round % 4 == 3 && from[k] > to[k])
+                    std::swap(from[k], to[k]);
+                if (round % 8 == 4) // short spans far apart: painted column by column
+                    to[k] = std::min(from[k] + i % 2, c.height - 1);
+            }
+            Buffer got(c.width, c.height);
+            Buffer expected(c.width, c.height);
+            orbit::LineCanvas canvas(got.view());
+            orbit::LineCanvas reference(expected.view());
+            for (orbit::LineCanvas* each : {&canvas, &reference}) {
+                each->setPenColor(Ink);
+                each->setPenSolid(c.solid);
+                each->moveTo(2, 1);
+            }
+            canvas.fillColumns(c.x0, from.data(), to.data(), c.count);
+            for (int i = 0; i < c.count; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (from[k] <= to[k])
+                    reference.fillColumn(c.x0 + i, from[k], to[k]);
+            }
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " columns " << c.x0
+                                            << " + " << c.count << " round " << round);
+            EXPECT_EQ(got.pixels, expected.pixels);
+            // And as many pixels as the visible spans hold, so that the match is not one
+            // of two untouched buffers.
+            std::size_t held = 0;
+            for (int i = 0; i < c.count; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (c.solid && c.x0 + i >= 0 && c.x0 + i < c.width && from[k] <= to[k])
+                    held += static_cast<std::size_t>(to[k] - from[k] + 1);
+            }
+            EXPECT_EQ(got.inked().size(), held);
+            EXPECT_EQ(canvas.penX(), 2);
+            EXPECT_EQ(canvas.penY(), 1);
+        }
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -98,13 +101,71 @@ TEST(TraceMath, AngleReductionStaysWithinItsBound) {
     std::cout << "worst reduction error " << static_cast<double>(worst * 0x1p64L) << " * 2^-64\n";
 }
 
+// The racing passes' reduction by turns of 2^-64: every binade it covers, its edges, and the
+// angles where rounding the node is closest to a tie (halfway between nodes) or to a node.
+TEST(TraceMath, TurnReductionStaysWithinItsBound) {
+    using orbit::TurnReduction;
+    std::vector<double> angles;
+    for (double phi : testAngles())
+        if (phi >= 0x1p20 && phi < 0x1p41)
+            angles.push_back(phi);
+    std::mt19937_64 rng(4141);
+    std::uniform_real_distribution<double> unit(1.0, 2.0);
+    std::uniform_real_distribution<double> jitter(-1e-6, 1e-6);
+    for (int e = TurnReduction::FirstBinade;
+         e < TurnReduction::FirstBinade + TurnReduction::BinadeCount; ++e) {
+        const double low = std::ldexp(1.0, e);
+        const double high = std::ldexp(1.0, e + 1);
+        for (double edge : {low, std::nextafter(low, high), std::nextafter(high, low)})
+            angles.push_back(edge);
+        for (int i = 0; i < 2000; ++i)
+            angles.push_back(low * unit(rng));
+        // Halfway between two nodes and at a node, as near as the binade's doubles get.
+        const long double step = orbit::model::Pi / 256;
+        const long double first = std::ceil(static_cast<long double>(low) / step);
+        for (int i = 0; i < 200; ++i) {
+            const long double node = first + std::floor(static_cast<long double>(unit(rng) - 1) *
+                                                        (static_cast<long double>(low) / step));
+            for (long double at : {node, node + 0.5L}) {
+                const double phi = static_cast<double>(at * step);
+                if (phi >= low && phi < high)
+                    angles.push_back(phi);
+            }
+        }
+    }
+    long double worst = 0;
+    for (double phi : angles) {
+        const orbit::ReducedAngle a = TurnReduction::reduce(phi);
+        ASSERT_GE(a.node, 0) << "phi " << phi;
+        ASSERT_LT(a.node, orbit::NodesPerTurn) << "phi " << phi;
+        ASSERT_LE(std::fabs(a.r), orbit::NodeSpacing * (0.5 + 0x1p-40)) << "phi " << phi;
+        // The node in full, to hold r to the remainder of phi itself.
+        const long double full =
+            std::nearbyint((static_cast<long double>(phi) - a.r) / (orbit::model::Pi / 256));
+        const auto node = static_cast<std::int64_t>(full);
+        ASSERT_EQ(node % orbit::NodesPerTurn, a.node) << "phi " << phi;
+        const long double error = PreciseSinCos::remainderError(phi, node, a.r);
+        worst = std::max(worst, error);
+        ASSERT_LE(error, TurnReduction::Error) << "phi " << phi;
+    }
+    // Outside its range the index says so, whatever the bits.
+    for (double phi : {0x1p20 - 1, 0x1p41, -0x1p30, 0.0, -0.0, std::nan(""), HUGE_VAL, 1e300})
+        EXPECT_GE(TurnReduction::indexOf(std::bit_cast<std::uint64_t>(phi)),
+                  static_cast<std::uint64_t>(TurnReduction::BinadeCount))
+            << phi;
+    std::cout << "worst turn reduction error " << static_cast<double>(worst * 0x1p64L)
+              << " * 2^-64\n";
+}
+
 // The series behind the anomaly step (no shift) and the rows (shifted by omega), held to the
-// bound the tracer's proofs use, out to the largest remainder either mode produces: the
-// remainder of the reduction moved by up to a node either way.
-TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
+// bounds the tracer's proofs use, out to the largest remainder each mode produces: the
+// remainder of the reduction moved by up to a node either way, and for the racing step's
+// chain by up to a node and a half. NodeSeries carries the step, NodeCosine the rows; both
+// are held to every shape, NodeCosine out to the rows' remainders.
+void expectSeriesWithinTheirBounds(double rho, bool rows) {
+    SCOPED_TRACE(testing::Message() << "rho " << rho);
     std::mt19937_64 rng(77);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    constexpr double Rho = 0.0132;
     struct Shape {
         double alpha;
         double beta;
@@ -120,6 +181,8 @@ TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
         {0.0, 1.0, 1e-7},
     };
     long double worstRatio = 0;
+    long double worstCosineRatio = 0;
+    long double worstRoughRatio = 0;
     for (const Shape& shape : shapes) {
         const bool shifted = !std::isnan(shape.psi);
         const double cosPsi =
@@ -127,29 +190,55 @@ TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
         const double sinPsi =
             shifted ? static_cast<double>(std::sin(static_cast<long double>(shape.psi))) : 0.0;
         const orbit::NodeSeries series(shape.alpha, shape.beta, cosPsi, sinPsi);
+        const orbit::NodeCosine cosine(shape.alpha, shape.beta, cosPsi, sinPsi);
         const double gamma =
             shifted ? orbit::NodeSeries::NodeGammaShifted : orbit::NodeSeries::NodeGammaExact;
         const PreciseSinCos::Result psi = PreciseSinCos::of(shifted ? shape.psi : 0.0);
         for (int i = 0; i < 3000; ++i) {
             const std::int64_t node =
                 std::uniform_int_distribution<std::int64_t>(-3000000, 3000000)(rng);
-            const double r = Rho * unit(rng);
+            const double r = rho * unit(rng);
             const PreciseSinCos::Result at = PreciseSinCos::ofNode(node, r);
             // cos and sin of node h + r + psi, from the pairs.
             const long double c = (at.cosHi + at.cosLo) * (psi.cosHi + psi.cosLo) -
                                   (at.sinHi + at.sinLo) * (psi.sinHi + psi.sinLo);
-            const double v = series(node, r);
             const long double exact = shape.alpha + shape.beta * c;
+            const double v = series(node, r);
             const long double bound =
                 0x1p-53L * 4 * std::fabs(v) +
-                std::fabs(shape.beta) * orbit::NodeSeries::absoluteError(Rho, gamma);
+                std::fabs(shape.beta) * orbit::NodeSeries::absoluteError(rho, gamma);
             const long double error = std::fabs(v - exact);
             ASSERT_LE(error, bound) << "alpha " << shape.alpha << " beta " << shape.beta << " node "
                                     << node << " r " << r;
             worstRatio = std::max(worstRatio, error / bound);
+            if (!rows)
+                continue;
+            const double w = cosine(node, r);
+            const long double cosineBound =
+                0x1p-53L * 2 * std::fabs(w) +
+                std::fabs(shape.beta) * orbit::NodeCosine::absoluteError(rho, gamma);
+            const long double cosineError = std::fabs(w - exact);
+            ASSERT_LE(cosineError, cosineBound) << "NodeCosine alpha " << shape.alpha << " beta "
+                                                << shape.beta << " node " << node << " r " << r;
+            worstCosineRatio = std::max(worstCosineRatio, cosineError / cosineBound);
+            const double rough = cosine.rough(node, r);
+            const long double roughBound =
+                0x1p-53L * 2 * std::fabs(rough) +
+                std::fabs(shape.beta) * orbit::NodeCosine::roughError(rho, gamma);
+            const long double roughError = std::fabs(rough - exact);
+            ASSERT_LE(roughError, roughBound) << "rough alpha " << shape.alpha << " beta "
+                                              << shape.beta << " node " << node << " r " << r;
+            worstRoughRatio = std::max(worstRoughRatio, roughError / roughBound);
         }
     }
-    std::cout << "series errors reach " << static_cast<double>(worstRatio) << " of their bound\n";
+    std::cout << "rho " << rho << ": series errors reach " << static_cast<double>(worstRatio)
+              << " of their bound, NodeCosine's " << static_cast<double>(worstCosineRatio)
+              << ", its rough value's " << static_cast<double>(worstRoughRatio) << "\n";
+}
+
+TEST(TraceMath, NodeSeriesStayWithinTheirBound) {
+    for (const double rho : {0.0132, 0.0195})
+        expectSeriesWithinTheirBounds(rho, rho <= 0.0132);
 }
 
 // The node table is what every series starts from.

@@ -179,6 +179,63 @@ TEST(Tracer, CanvasReceivesWhatTheRecordedCallsDraw) {
     }
 }
 
+// The run canvas takes a racing row far off the canvas as just beyond its edge, which
+// depends on the canvas's height, and keeps one span per column, which depends on its
+// width: racing orbits drawn on canvases from one pixel to twice the chart, against the
+// recorded calls replayed, and the canvas's pen where the last call left it.
+TEST(Tracer, RacingOrbitsPaintTheRecordedCallsOnCanvasesOfAnySize) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1}, {940, 1}, {3, 470}, {940, 470}, {1880, 940}, {700, 5}};
+    struct Case {
+        int system;
+        orbit::SliderPositions sliders;
+    };
+    const Case cases[] = {
+        {Sagittarius, Worst},
+        {J1655, {1, 999, 27000, 4000, 0, 1800}},
+        {GaiaBH1, {2, 700, 12345, 3000, 120, 300}},
+        {systems::GaiaNS1, {1, 300, 33000, 500, -400, 50}},
+    };
+    constexpr std::uint32_t Background = 0xffeeddccu;
+    for (const Case& c : cases) {
+        const orbit::TraceInput input = makeInput(c.system, c.sliders);
+        ASSERT_GE(orbit::MaxAnomalyStep(input), 0.5) << systemAt(c.system).Caption;
+        Recorder recorder;
+        orbit::TraceCurve(input, recorder);
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(testing::Message() << systemAt(c.system).Caption << " on " << size.width
+                                            << " x " << size.height);
+            const auto count = static_cast<std::size_t>(size.width) * size.height;
+            std::vector<std::uint32_t> direct(count, Background);
+            std::vector<std::uint32_t> replayed(count, Background);
+            orbit::LineCanvas canvas({direct.data(), size.width, size.height, size.width});
+            orbit::LineCanvas reference({replayed.data(), size.width, size.height, size.width});
+            canvas.setPenColor(Picture::Ink);
+            reference.setPenColor(Picture::Ink);
+            orbit::TraceCurve(input, canvas);
+            for (const Call& call : recorder.calls) {
+                if (call.kind == Call::Move)
+                    reference.moveTo(call.x, call.y);
+                else if (call.kind == Call::Pen)
+                    reference.setPenSolid(call.solid);
+                else
+                    reference.lineTo(call.x, call.y);
+            }
+            EXPECT_EQ(direct, replayed);
+            // The chart and larger show the curve (narrower ones only the clear pen's
+            // columns left of 50, flat ones perhaps none of its rows).
+            if (size.width >= 940 && size.height >= 470) {
+                EXPECT_NE(std::count(direct.begin(), direct.end(), Picture::Ink), 0);
+            }
+            EXPECT_EQ(canvas.penX(), reference.penX());
+            EXPECT_EQ(canvas.penY(), reference.penY());
+            EXPECT_EQ(canvas.penSolid(), reference.penSolid());
+        }
+    }
+}
+
 TEST(Tracer, CoordinatesOutsideThe32BitRangeThrow) {
     orbit::TraceInput rowTooFar = makeInput(GaiaBH1, GaiaBH1Start);
     rowTooFar.Amplitude = 1e15; // m/s: rows of some 1e12 pixels
