@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A complete redraw as the window performs it, without the window: reset the off-screen
 // 940 x 470 trace buffer from the background, trace every pass, draw the lines.
 #include "orbit/linecanvas.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int Width = 940;
-constexpr int Height = 470;
+constexpr int kWidth = 940;
+constexpr int kHeight = 470;
 
 struct Scene {
     orbit::TraceInput input;
@@ -27,7 +28,7 @@ Scene makeScene(systems::SystemIndex index, const orbit::SliderPositions& slider
     const systems::ReferenceSystem& sys = systems::SystemAt(index);
     Scene scene;
     scene.input = orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration).Trace;
-    scene.background.resize(std::size_t{Width} * Height);
+    scene.background.resize(std::size_t{kWidth} * kHeight);
     for (std::size_t i = 0; i < scene.background.size(); ++i)
         scene.background[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     scene.trace.resize(scene.background.size());
@@ -42,7 +43,7 @@ orbit::SliderPositions bestFit(systems::SystemIndex index) {
 // redraw as the window's curve record is.
 void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithmetic,
             bool withSamples = false) {
-    orbit::LineCanvas canvas(orbit::PixelBuffer{scene.trace.data(), Width, Height, Width});
+    orbit::LineCanvas canvas(orbit::PixelBuffer{scene.trace.data(), kWidth, kHeight, kWidth});
     canvas.setPenColor(0xff000000u);
     orbit::TraceResult result;
     std::vector<orbit::TraceSample> samples;
@@ -59,30 +60,30 @@ void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithme
 }
 
 // The start-up state of the window: "Gaia BH1" with the sliders at their start positions.
-const orbit::SliderPositions GaiaBH1Start = orbit::StartPositions;
+const orbit::SliderPositions kGaiaBH1Start = orbit::StartPositions;
 // The slowest redraw the sliders allow: 216,273 passes at a period of 0.01 day.
-const orbit::SliderPositions Worst{1, 999, 0, 4000, -800, 900};
+const orbit::SliderPositions kWorst{1, 999, 0, 4000, -800, 900};
 
 void BM_GaiaBH1Start(benchmark::State& state) {
-    redraw(state, makeScene(systems::GaiaBH1, GaiaBH1Start), orbit::TraceArithmetic::Fast);
+    redraw(state, makeScene(systems::GaiaBH1, kGaiaBH1Start), orbit::TraceArithmetic::Fast);
 }
 void BM_SagittariusBestFit(benchmark::State& state) {
     redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
            orbit::TraceArithmetic::Fast);
 }
 void BM_Worst(benchmark::State& state) {
-    redraw(state, makeScene(systems::Sagittarius, Worst), orbit::TraceArithmetic::Fast);
+    redraw(state, makeScene(systems::Sagittarius, kWorst), orbit::TraceArithmetic::Fast);
 }
 // The same redraws recording their samples, as a window redraw does.
 void BM_GaiaBH1StartWithSamples(benchmark::State& state) {
-    redraw(state, makeScene(systems::GaiaBH1, GaiaBH1Start), orbit::TraceArithmetic::Fast, true);
+    redraw(state, makeScene(systems::GaiaBH1, kGaiaBH1Start), orbit::TraceArithmetic::Fast, true);
 }
 void BM_SagittariusBestFitWithSamples(benchmark::State& state) {
     redraw(state, makeScene(systems::Sagittarius, bestFit(systems::Sagittarius)),
            orbit::TraceArithmetic::Fast, true);
 }
 void BM_WorstWithSamples(benchmark::State& state) {
-    redraw(state, makeScene(systems::Sagittarius, Worst), orbit::TraceArithmetic::Fast, true);
+    redraw(state, makeScene(systems::Sagittarius, kWorst), orbit::TraceArithmetic::Fast, true);
 }
 // The same redraws in the extended arithmetic the fast one reproduces, for comparison.
 void BM_ExtendedSagittariusBestFit(benchmark::State& state) {
@@ -90,7 +91,7 @@ void BM_ExtendedSagittariusBestFit(benchmark::State& state) {
            orbit::TraceArithmetic::ExtendedPrecision);
 }
 void BM_ExtendedWorst(benchmark::State& state) {
-    redraw(state, makeScene(systems::Sagittarius, Worst),
+    redraw(state, makeScene(systems::Sagittarius, kWorst),
            orbit::TraceArithmetic::ExtendedPrecision);
 }
 

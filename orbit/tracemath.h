@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Arithmetic helpers of the curve tracer, in a header of their own so that tests can hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The curve tracer: one pass per time step, each deciding the next true anomaly, the row
 // and the column of a sample exactly as the extended model (ExtendedKernel) does, and
 // drawing the line to it.
@@ -90,7 +91,7 @@ namespace orbit {
 
 namespace {
 
-constexpr Extended MoveToFactor = 0.00027376L;
+constexpr Extended kMoveToFactor = 0.00027376L;
 
 [[noreturn]] void coordinateOverflow() {
     throw std::overflow_error("pixel coordinate outside the 32-bit range");
@@ -610,7 +611,7 @@ public:
             reserveSamples(in_, origin_, *samples_);
         sink_.moveTo(checkedCoordinate(origin_),
                      checkedCoordinate(roundToPixel(Extended(in_.Calibration.BaselineY) +
-                                                    ((MoveToFactor * Extended(in_.Amplitude)) *
+                                                    ((kMoveToFactor * Extended(in_.Amplitude)) *
                                                      Extended(in_.Calibration.PixelsPerKmS)))));
         phi_ = StartAnomaly;
         if (s_.smallSteps())
@@ -1131,7 +1132,7 @@ TracePoint TraceStart(const TraceInput& in) {
     const std::int64_t origin = std::int64_t{in.TimeOffsetPx} + LeftMarginPx;
     return {checkedCoordinate(origin),
             checkedCoordinate(roundToPixel(Extended(in.Calibration.BaselineY) +
-                                           ((MoveToFactor * Extended(in.Amplitude)) *
+                                           ((kMoveToFactor * Extended(in.Amplitude)) *
                                             Extended(in.Calibration.PixelsPerKmS))))};
 }
 

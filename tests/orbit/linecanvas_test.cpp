@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/linecanvas.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint32_t Paper = 0x00abcdefu;
-constexpr std::uint32_t Ink = 0xff102030u;
+constexpr std::uint32_t kPaper = 0x00abcdefu;
+constexpr std::uint32_t kInk = 0xff102030u;
 
 struct Buffer {
     int width;
@@ -23,7 +24,7 @@ struct Buffer {
 
     Buffer(int w, int h, int padding = 3)
         : width(w), height(h), stride(w + padding),
-          pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), Paper) {}
+          pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), kPaper) {}
     orbit::PixelBuffer view() { return {pixels.data(), width, height, stride}; }
     std::uint32_t at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y * stride + x)];
@@ -32,7 +33,7 @@ struct Buffer {
         std::set<std::pair<int, int>> out;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (at(x, y) == Ink)
+                if (at(x, y) == kInk)
                     out.insert({x, y});
         return out;
     }
@@ -93,7 +94,7 @@ Pixels directLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_
 
 Pixels draw(Buffer& b, int x0, int y0, int x1, int y1) {
     orbit::LineCanvas canvas(b.view());
-    canvas.setPenColor(Ink);
+    canvas.setPenColor(kInk);
     canvas.moveTo(x0, y0);
     canvas.lineTo(x1, y1);
     EXPECT_EQ(canvas.penX(), x1);
@@ -127,14 +128,14 @@ TEST(LineCanvas, PaintsTheStartPixelAndNotTheEndPixel) {
         // The padding of each row stays untouched.
         for (int y = 0; y < b.height; ++y)
             for (std::ptrdiff_t x = b.width; x < b.stride; ++x)
-                ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], Paper);
+                ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], kPaper);
     }
 }
 
 TEST(LineCanvas, ClearPenOnlyMovesAndSolidPenUsesThePenColour) {
     Buffer b(10, 10);
     orbit::LineCanvas canvas(b.view());
-    canvas.setPenColor(Ink);
+    canvas.setPenColor(kInk);
     canvas.moveTo(0, 0);
     canvas.setPenSolid(false);
     canvas.lineTo(5, 5);
@@ -172,7 +173,7 @@ TEST(LineCanvas, FillColumnPaintsTheClippedSpan) {
     for (const Case& c : cases) {
         Buffer b(8, 6);
         orbit::LineCanvas canvas(b.view());
-        canvas.setPenColor(Ink);
+        canvas.setPenColor(kInk);
         canvas.setPenSolid(c.solid);
         canvas.moveTo(5, 5);
         canvas.fillColumn(c.x, c.y0, c.y1);
@@ -181,7 +182,7 @@ TEST(LineCanvas, FillColumnPaintsTheClippedSpan) {
         EXPECT_EQ(canvas.penY(), 5);
         for (int y = 0; y < b.height; ++y)
             for (std::ptrdiff_t x = b.width; x < b.stride; ++x)
-                ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], Paper);
+                ASSERT_EQ(b.pixels[static_cast<std::size_t>(y * b.stride + x)], kPaper);
     }
 }
 
@@ -225,7 +226,7 @@ TEST(LineCanvas, FillColumnsPaintsWhatFillColumnPaintsForEachSpan) {
             orbit::LineCanvas canvas(got.view());
             orbit::LineCanvas reference(expected.view());
             for (orbit::LineCanvas* each : {&canvas, &reference}) {
-                each->setPenColor(Ink);
+                each->setPenColor(kInk);
                 each->setPenSolid(c.solid);
                 each->moveTo(2, 1);
             }
@@ -264,20 +265,20 @@ TEST(LineCanvas, ClippedLinesPaintExactlyWhatTheFullLinePaintsInside) {
         Buffer got(size[0], size[1]);
         Buffer expected(size[0], size[1]);
         orbit::LineCanvas canvas(got.view());
-        canvas.setPenColor(Ink);
+        canvas.setPenColor(kInk);
         for (int reach : reaches) {
             std::uniform_int_distribution<int> coord(-reach, reach + size[0]);
             std::uniform_int_distribution<int> row(-reach, reach + size[1]);
             const int count = reach > 100000 ? 25 : 400;
             for (int k = 0; k < count; ++k) {
                 const int x0 = coord(rng), y0 = row(rng), x1 = coord(rng), y1 = row(rng);
-                std::fill(got.pixels.begin(), got.pixels.end(), Paper);
-                std::fill(expected.pixels.begin(), expected.pixels.end(), Paper);
+                std::fill(got.pixels.begin(), got.pixels.end(), kPaper);
+                std::fill(expected.pixels.begin(), expected.pixels.end(), kPaper);
                 canvas.moveTo(x0, y0);
                 canvas.lineTo(x1, y1);
                 const Pixels reference = naiveLine(x0, y0, x1, y1, size[0], size[1]);
                 for (const auto& [x, y] : reference)
-                    expected.pixels[static_cast<std::size_t>(y * expected.stride + x)] = Ink;
+                    expected.pixels[static_cast<std::size_t>(y * expected.stride + x)] = kInk;
                 ASSERT_TRUE(got.pixels == expected.pixels)
                     << x0 << "," << y0 << " -> " << x1 << "," << y1 << " in " << size[0] << "x"
                     << size[1];

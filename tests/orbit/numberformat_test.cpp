@@ -19,33 +19,33 @@ std::string format(const FormatCase& c, std::string_view separator = ",") {
                           : orbit::FormatFixed(c.value, c.decimals, separator);
 }
 
-constexpr int General = -1;
+constexpr int kGeneral = -1;
 
 // The readout formats: the examples they are defined by and the edges that decide them.
 const FormatCase Cases[] = {
     // General, 15 significant digits.
-    {0.0L, General, "0"},
-    {-0.0L, General, "0"},
-    {185.39L, General, "185,39"},
-    {185.39, General, "185,39"}, // the double 185.3899999999999863...
-    {200.0L, General, "200"},
-    {4000000.0L, General, "4000000"},
-    {0.01L, General, "0,01"},
-    {0.0001L, General, "0,0001"},
-    {0.000015L, General, "1,5E-5"},
-    {1e20L, General, "1E20"},
-    {123456789012345.0L, General, "123456789012345"},
-    {1234567890123456.0L, General, "1,23456789012346E15"},
-    {-2.5L, General, "-2,5"},
-    {0.5L, General, "0,5"},
-    {1e-300L, General, "1E-300"},
+    {0.0L, kGeneral, "0"},
+    {-0.0L, kGeneral, "0"},
+    {185.39L, kGeneral, "185,39"},
+    {185.39, kGeneral, "185,39"}, // the double 185.3899999999999863...
+    {200.0L, kGeneral, "200"},
+    {4000000.0L, kGeneral, "4000000"},
+    {0.01L, kGeneral, "0,01"},
+    {0.0001L, kGeneral, "0,0001"},
+    {0.000015L, kGeneral, "1,5E-5"},
+    {1e20L, kGeneral, "1E20"},
+    {123456789012345.0L, kGeneral, "123456789012345"},
+    {1234567890123456.0L, kGeneral, "1,23456789012346E15"},
+    {-2.5L, kGeneral, "-2,5"},
+    {0.5L, kGeneral, "0,5"},
+    {1e-300L, kGeneral, "1E-300"},
     // Carry out of the first digit moves up a decade.
-    {9.99999999999999999L, General, "10"},
-    {999999999999999.9L, General, "1E15"},
+    {9.99999999999999999L, kGeneral, "10"},
+    {999999999999999.9L, kGeneral, "1E15"},
     // Rounding goes through 18 digits first: ...4549999 becomes ...455000 and only then
     // the 15th digit is raised, although the value itself lies below the half.
-    {0.12345678901234549999L, General, "0,123456789012346"},
-    {0.12345678901234549L, General, "0,123456789012345"},
+    {0.12345678901234549999L, kGeneral, "0,123456789012346"},
+    {0.12345678901234549L, kGeneral, "0,123456789012345"},
 
     // Fixed, precision 5.
     {65.3567L, 2, "65,36"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Shared pieces of the orbit tests: inputs from the reference table, a recorder of drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every system, every corner of the slider ranges and random settings between them,
 // traced as the program traces them. Meant to run under the sanitizers as well: no throw,
 // no crash, nothing painted where no segment can reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/tracemath.h"
 
 #include "orbit_test_support.h"

@@ -16,7 +16,7 @@ using systems::DataPoint;
 using systems::MarkerShape;
 
 const QColor Blue(0x44, 0x72, 0xC4);
-constexpr QRgb White = 0xFFFFFF;
+constexpr QRgb kWhite = 0xFFFFFF;
 
 // A small white chart on which day d and v km/s fall on column 50 + d, row 100 - v.
 ChartDescription emptyChart() {
@@ -32,7 +32,7 @@ ChartDescription emptyChart() {
 int inkCount(const QImage& image, int x0, int y0, int dx, int dy, int n) {
     int count = 0;
     for (int i = 0; i < n; ++i)
-        count += differs(rgb(image, x0 + i * dx, y0 + i * dy), White, 0) ? 1 : 0;
+        count += differs(rgb(image, x0 + i * dx, y0 + i * dy), kWhite, 0) ? 1 : 0;
     return count;
 }
 
@@ -76,8 +76,8 @@ TEST(ChartPainter, DiscsAreSoftEdgedAndAsWideAsTheStyleSays) {
         EXPECT_EQ(inkCount(image, 150, 90, 0, 1, 21), size);
         const int edge = 150 - size / 2;
         EXPECT_NE(rgb(image, edge, 100), rgb(Blue)) << "edge pixels are blended, not hard";
-        EXPECT_NE(rgb(image, edge, 100), White);
-        EXPECT_EQ(rgb(image, edge - 1, 100), White);
+        EXPECT_NE(rgb(image, edge, 100), kWhite);
+        EXPECT_EQ(rgb(image, edge - 1, 100), kWhite);
     }
 }
 
@@ -117,13 +117,13 @@ TEST(ChartPainter, OnlyMeasuredUncertaintiesLargerThanTheDiscGetErrorBars) {
         if (k.bar) {
             for (const int dy : {-10, -5, 5, 10})
                 EXPECT_EQ(rgb(image, 150, 100 + dy), rgb(Blue)) << dy;
-            EXPECT_EQ(rgb(image, 150, 89), White);
-            EXPECT_EQ(rgb(image, 150, 111), White);
-            EXPECT_EQ(rgb(image, 149, 95), White) << "one pixel wide";
-            EXPECT_EQ(rgb(image, 151, 95), White) << "one pixel wide";
+            EXPECT_EQ(rgb(image, 150, 89), kWhite);
+            EXPECT_EQ(rgb(image, 150, 111), kWhite);
+            EXPECT_EQ(rgb(image, 149, 95), kWhite) << "one pixel wide";
+            EXPECT_EQ(rgb(image, 151, 95), kWhite) << "one pixel wide";
         } else {
-            EXPECT_EQ(rgb(image, 150, 96), White);
-            EXPECT_EQ(rgb(image, 150, 104), White);
+            EXPECT_EQ(rgb(image, 150, 96), kWhite);
+            EXPECT_EQ(rgb(image, 150, 104), kWhite);
         }
     }
 }
@@ -140,8 +140,8 @@ TEST(ChartPainter, ErrorBarsFarBeyondThePlotAreCutAtItsEdges) {
         EXPECT_EQ(inkCount(image, 150, 0, 0, 1, 200), 161) << "rows 20 to 180, nothing beyond";
         EXPECT_EQ(rgb(image, 150, 20), rgb(Blue));
         EXPECT_EQ(rgb(image, 150, 180), rgb(Blue));
-        EXPECT_EQ(rgb(image, 150, 19), White);
-        EXPECT_EQ(rgb(image, 150, 181), White);
+        EXPECT_EQ(rgb(image, 150, 19), kWhite);
+        EXPECT_EQ(rgb(image, 150, 181), kWhite);
     }
 }
 
@@ -192,7 +192,7 @@ TEST(ChartPainter, TextIsPlacedByItsInk) {
         t.upwards = k.upwards;
         c.texts = {t};
         const QImage image = systems::paintChart(c);
-        const QRect ink = inkBox(image, image.rect(), [](QRgb p) { return p != White; });
+        const QRect ink = inkBox(image, image.rect(), [](QRgb p) { return p != kWhite; });
         ASSERT_FALSE(ink.isEmpty());
         if (k.left >= 0) {
             EXPECT_EQ(ink.left(), k.left);

@@ -21,12 +21,12 @@ namespace {
 using namespace chart_pixels;
 using namespace systems;
 
-constexpr QRgb White = 0xFFFFFF;
-constexpr QRgb Black = 0x000000;
-constexpr QRgb MarkerBlue = 0x4472C4;
-constexpr QRgb Surround = 0xE9E9E9; // J1655-40
-constexpr QRgb S2Axis = 0x262626;   // near-black
-constexpr QRgb S2Text = 0x595959;
+constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kMarkerBlue = 0x4472C4;
+constexpr QRgb kSurround = 0xE9E9E9; // J1655-40
+constexpr QRgb kS2Axis = 0x262626;   // near-black
+constexpr QRgb kS2Text = 0x595959;
 
 const std::array<QImage, SystemCount>& charts() {
     static const std::array<QImage, SystemCount> composed = composeAllCharts();
@@ -93,7 +93,7 @@ bool nearMarker(int system, int x, int y) {
 }
 
 QRgb background(int system) {
-    return system == J1655 ? Surround : White;
+    return system == J1655 ? kSurround : kWhite;
 }
 
 TEST(Charts, SizesAndFormat) {
@@ -112,7 +112,7 @@ TEST(Charts, SizesAndFormat) {
 TEST(Charts, EveryDotSitsOnItsCalibratedPixel) {
     for (int s = 0; s < SystemCount; ++s) {
         SCOPED_TRACE(s);
-        const QRgb colour = s == J1655 ? Black : MarkerBlue;
+        const QRgb colour = s == J1655 ? kBlack : kMarkerBlue;
         const auto points = dataPoints(s);
         ASSERT_FALSE(points.empty());
         for (const DataPoint& p : points) {
@@ -150,7 +150,7 @@ TEST(Charts, MeasuredDotsCarryTheirErrorBars) {
             const int bottom =
                 std::min(calibratedRow(c.system, p.rvKmS - p.errKmS), d.plot.bottom());
             for (int y = top; y <= bottom; ++y)
-                EXPECT_EQ(rgb(chart(c.system), x, y), MarkerBlue)
+                EXPECT_EQ(rgb(chart(c.system), x, y), kMarkerBlue)
                     << "t " << p.t << ", rv " << p.rvKmS << " +- " << p.errKmS << ", row " << y;
         }
         EXPECT_EQ(bars, c.bars);
@@ -167,23 +167,23 @@ struct LineCase {
 
 // Axis lines, the J1655-40 frame and its zero line, every pixel of them.
 const std::vector<LineCase> Lines{
-    {GaiaBH1, Qt::Vertical, 50, 41, 445, Black},
-    {GaiaBH1, Qt::Horizontal, 319, 50, 938, Black},
-    {GaiaNS1, Qt::Vertical, 50, 34, 440, Black},
-    {GaiaNS1, Qt::Horizontal, 237, 50, 917, Black},
-    {GaiaBH2, Qt::Vertical, 50, 48, 456, Black},
-    {GaiaBH2, Qt::Horizontal, 196, 45, 919, Black},
-    {GaiaBH3, Qt::Vertical, 50, 63, 420, Black},
-    {GaiaBH3, Qt::Horizontal, 267, 50, 917, Black},
-    {Sagittarius, Qt::Vertical, 50, 42, 431, S2Axis},
-    {Sagittarius, Qt::Horizontal, 285, 50, 939, S2Axis},
-    {J1655, Qt::Horizontal, 52, 48, 939, Black},
-    {J1655, Qt::Horizontal, 53, 48, 939, Black},
-    {J1655, Qt::Vertical, 48, 52, 415, Black},
-    {J1655, Qt::Vertical, 49, 52, 415, Black},
-    {J1655, Qt::Horizontal, 414, 48, 939, Black},
-    {J1655, Qt::Horizontal, 415, 48, 939, Black},
-    {J1655, Qt::Horizontal, 233, 50, 939, Black},
+    {GaiaBH1, Qt::Vertical, 50, 41, 445, kBlack},
+    {GaiaBH1, Qt::Horizontal, 319, 50, 938, kBlack},
+    {GaiaNS1, Qt::Vertical, 50, 34, 440, kBlack},
+    {GaiaNS1, Qt::Horizontal, 237, 50, 917, kBlack},
+    {GaiaBH2, Qt::Vertical, 50, 48, 456, kBlack},
+    {GaiaBH2, Qt::Horizontal, 196, 45, 919, kBlack},
+    {GaiaBH3, Qt::Vertical, 50, 63, 420, kBlack},
+    {GaiaBH3, Qt::Horizontal, 267, 50, 917, kBlack},
+    {Sagittarius, Qt::Vertical, 50, 42, 431, kS2Axis},
+    {Sagittarius, Qt::Horizontal, 285, 50, 939, kS2Axis},
+    {J1655, Qt::Horizontal, 52, 48, 939, kBlack},
+    {J1655, Qt::Horizontal, 53, 48, 939, kBlack},
+    {J1655, Qt::Vertical, 48, 52, 415, kBlack},
+    {J1655, Qt::Vertical, 49, 52, 415, kBlack},
+    {J1655, Qt::Horizontal, 414, 48, 939, kBlack},
+    {J1655, Qt::Horizontal, 415, 48, 939, kBlack},
+    {J1655, Qt::Horizontal, 233, 50, 939, kBlack},
 };
 
 TEST(Charts, AxisAndFrameLinesRunExactlyWhereTheyShould) {
@@ -225,8 +225,8 @@ TEST(Charts, ZeroVelocityLineLiesOnTheCalibratedBaseline) {
     for (int x = 58; x < 940; ++x) {
         if (nearMarker(J1655, x, baseline))
             continue;
-        EXPECT_EQ(rgb(image, x, baseline - 1), Black) << x;
-        EXPECT_NE(rgb(image, x, baseline), Black) << x;
+        EXPECT_EQ(rgb(image, x, baseline - 1), kBlack) << x;
+        EXPECT_NE(rgb(image, x, baseline), kBlack) << x;
     }
 }
 
@@ -252,18 +252,18 @@ struct TickCase {
 
 // clang-format off
 const std::vector<TickCase> Ticks{
-    {"BH1 velocity", {GaiaBH1, Qt::Vertical, 53, 0, 469, Black}, 1, {41, 67, 92, 117, 142, 168, 193, 218, 243, 268, 294, 319, 344, 369, 395, 420, 445}, 110, -10, 1, 10, 43, {}},
-    {"BH1 time", {GaiaBH1, Qt::Horizontal, 316, 51, 939, Black}, 1, {137, 224, 310, 397, 484, 570, 657, 744, 830, 917}, 50, 50, 1, 322, 340, {}},
-    {"NS1 velocity", {GaiaNS1, Qt::Vertical, 53, 0, 469, Black}, 1, {34, 102, 170, 237, 305, 373, 440}, 30, -10, 1, 10, 43, {}},
-    {"NS1 time", {GaiaNS1, Qt::Horizontal, 234, 50, 939, Black}, 1, {50, 90, 129, 168, 208, 247, 287, 326, 365, 405, 444, 484, 523, 562, 602, 641, 681, 720, 760, 799, 838, 878, 917}, 0, 50, 1, 240, 256, {350, 750}},
-    {"BH2 velocity", {GaiaBH2, Qt::Vertical, 47, 0, 469, Black}, 1, {48, 85, 122, 159, 196, 233, 270, 308, 345, 382, 419, 456}, 20, -5, 1, 10, 43, {}},
-    {"BH2 time", {GaiaBH2, Qt::Horizontal, 199, 51, 939, Black}, 1, {108, 166, 224, 282, 339, 397, 455, 513, 571, 629, 687, 745, 803, 861, 919}, 100, 100, 1, 203, 218, {}},
-    {"BH3 velocity", {GaiaBH3, Qt::Vertical, 53, 0, 469, Black}, 1, {63, 88, 114, 139, 165, 190, 216, 241, 267, 292, 318, 343, 369, 394, 420}, 80, -10, 1, 10, 43, {}},
-    {"BH3 time", {GaiaBH3, Qt::Horizontal, 264, 51, 939, Black}, 1, {146, 243, 339, 435, 532, 628, 724, 821, 917}, 500, 500, 1, 435, 444, {}},
-    {"S2 velocity, every 1000 km/s", {Sagittarius, Qt::Vertical, 54, 0, 469, S2Axis}, 1, {42, 90, 139, 188, 236, 285, 333, 382, 431}, 5000, -1000, 3, 5, 43, {}},
-    {"S2 time, every 5 years", {Sagittarius, Qt::Horizontal, 281, 50, 939, S2Axis}, 1, {50, 192, 335, 477, 619, 762, 904}, 1995, 5, 3, 446, 455, {}},
-    {"J1655 velocity", {J1655, Qt::Vertical, 52, 54, 413, Black}, 3, {71, 125, 179, 233, 287, 341, 396}, 300, -100, 2, 0, 43, {}},
-    {"J1655 time", {J1655, Qt::Horizontal, 410, 50, 939, Black}, 3, {140, 232, 323, 415, 506, 597, 689, 780, 871}, 10, 10, 2, 420, 432, {}},
+    {"BH1 velocity", {GaiaBH1, Qt::Vertical, 53, 0, 469, kBlack}, 1, {41, 67, 92, 117, 142, 168, 193, 218, 243, 268, 294, 319, 344, 369, 395, 420, 445}, 110, -10, 1, 10, 43, {}},
+    {"BH1 time", {GaiaBH1, Qt::Horizontal, 316, 51, 939, kBlack}, 1, {137, 224, 310, 397, 484, 570, 657, 744, 830, 917}, 50, 50, 1, 322, 340, {}},
+    {"NS1 velocity", {GaiaNS1, Qt::Vertical, 53, 0, 469, kBlack}, 1, {34, 102, 170, 237, 305, 373, 440}, 30, -10, 1, 10, 43, {}},
+    {"NS1 time", {GaiaNS1, Qt::Horizontal, 234, 50, 939, kBlack}, 1, {50, 90, 129, 168, 208, 247, 287, 326, 365, 405, 444, 484, 523, 562, 602, 641, 681, 720, 760, 799, 838, 878, 917}, 0, 50, 1, 240, 256, {350, 750}},
+    {"BH2 velocity", {GaiaBH2, Qt::Vertical, 47, 0, 469, kBlack}, 1, {48, 85, 122, 159, 196, 233, 270, 308, 345, 382, 419, 456}, 20, -5, 1, 10, 43, {}},
+    {"BH2 time", {GaiaBH2, Qt::Horizontal, 199, 51, 939, kBlack}, 1, {108, 166, 224, 282, 339, 397, 455, 513, 571, 629, 687, 745, 803, 861, 919}, 100, 100, 1, 203, 218, {}},
+    {"BH3 velocity", {GaiaBH3, Qt::Vertical, 53, 0, 469, kBlack}, 1, {63, 88, 114, 139, 165, 190, 216, 241, 267, 292, 318, 343, 369, 394, 420}, 80, -10, 1, 10, 43, {}},
+    {"BH3 time", {GaiaBH3, Qt::Horizontal, 264, 51, 939, kBlack}, 1, {146, 243, 339, 435, 532, 628, 724, 821, 917}, 500, 500, 1, 435, 444, {}},
+    {"S2 velocity, every 1000 km/s", {Sagittarius, Qt::Vertical, 54, 0, 469, kS2Axis}, 1, {42, 90, 139, 188, 236, 285, 333, 382, 431}, 5000, -1000, 3, 5, 43, {}},
+    {"S2 time, every 5 years", {Sagittarius, Qt::Horizontal, 281, 50, 939, kS2Axis}, 1, {50, 192, 335, 477, 619, 762, 904}, 1995, 5, 3, 446, 455, {}},
+    {"J1655 velocity", {J1655, Qt::Vertical, 52, 54, 413, kBlack}, 3, {71, 125, 179, 233, 287, 341, 396}, 300, -100, 2, 0, 43, {}},
+    {"J1655 time", {J1655, Qt::Horizontal, 410, 50, 939, kBlack}, 3, {140, 232, 323, 415, 506, 597, 689, 780, 871}, 10, 10, 2, 420, 432, {}},
 };
 // clang-format on
 
@@ -320,14 +320,14 @@ TEST(Charts, TicksLieWhereTheChartsScaleHasThemAndAgreeWithTheCalibration) {
 TEST(Charts, SagittariusHasMinorTicksEvery200KmSAndEveryYear) {
     const QImage& image = chart(Sagittarius);
     // Scanned where minor and major ticks overlap; the majors are checked above.
-    const auto vRuns = runsAlong(image, {Sagittarius, Qt::Vertical, 52, 0, 469, S2Axis});
+    const auto vRuns = runsAlong(image, {Sagittarius, Qt::Vertical, 52, 0, 469, kS2Axis});
     ASSERT_EQ(vRuns.size(), 41u) << "5000 down to -3000 km/s";
     for (std::size_t i = 0; i < vRuns.size(); ++i) {
         const double kmS = 5000 - 200.0 * static_cast<double>(i);
         EXPECT_LE(std::abs(vRuns[i].first - tracerRow(Sagittarius, kmS)), 3) << kmS;
         EXPECT_EQ(vRuns[i].second, 1);
     }
-    const auto tRuns = runsAlong(image, {Sagittarius, Qt::Horizontal, 283, 50, 939, S2Axis});
+    const auto tRuns = runsAlong(image, {Sagittarius, Qt::Horizontal, 283, 50, 939, kS2Axis});
     ASSERT_EQ(tRuns.size(), 32u) << "1995 to 2026";
     for (std::size_t i = 0; i < tRuns.size(); ++i) {
         const double year = 1995 + static_cast<double>(i);
@@ -336,11 +336,11 @@ TEST(Charts, SagittariusHasMinorTicksEvery200KmSAndEveryYear) {
     EXPECT_EQ(tRuns.back().first, 932) << "the minor tick of 2026";
     // Minor ticks (4800 km/s, 1996) are one pixel shorter than the major ones.
     const int minorRow = vRuns[1].first;
-    EXPECT_EQ(rgb(image, 53, minorRow), S2Axis);
-    EXPECT_NE(rgb(image, 54, minorRow), S2Axis);
+    EXPECT_EQ(rgb(image, 53, minorRow), kS2Axis);
+    EXPECT_NE(rgb(image, 54, minorRow), kS2Axis);
     const int minorColumn = tRuns[1].first;
-    EXPECT_EQ(rgb(image, minorColumn, 282), S2Axis);
-    EXPECT_NE(rgb(image, minorColumn, 281), S2Axis);
+    EXPECT_EQ(rgb(image, minorColumn, 282), kS2Axis);
+    EXPECT_NE(rgb(image, minorColumn, 281), kS2Axis);
 }
 
 struct GridCase {
@@ -395,24 +395,24 @@ struct TextCase {
 };
 
 const std::vector<TextCase> Texts{
-    {"BH1 title", GaiaBH1, QRect(QPoint(100, 0), QPoint(900, 40)), 26, 39, Black},
-    {"NS1 title", GaiaNS1, QRect(QPoint(100, 0), QPoint(900, 31)), 13, 28, Black},
-    {"BH2 title", GaiaBH2, QRect(QPoint(100, 0), QPoint(900, 35)), 12, 27, Black},
-    {"BH3 title", GaiaBH3, QRect(QPoint(100, 0), QPoint(900, 50)), 20, 35, Black},
-    {"S2 title", Sagittarius, QRect(QPoint(100, 0), QPoint(900, 38)), 13, 28, S2Text},
-    {"J1655 title", J1655, QRect(QPoint(100, 0), QPoint(900, 48)), 13, 29, Black},
-    {"BH3 day labels", GaiaBH3, QRect(QPoint(0, 434), QPoint(939, 469)), 435, 444, Black},
-    {"S2 year labels", Sagittarius, QRect(QPoint(45, 433), QPoint(939, 469)), 446, 455, S2Text},
-    {"J1655 hour labels", J1655, QRect(QPoint(0, 417), QPoint(939, 440)), 420, 432, Black},
-    {"J1655 time title", J1655, QRect(QPoint(0, 436), QPoint(939, 469)), 444, 464, Black},
+    {"BH1 title", GaiaBH1, QRect(QPoint(100, 0), QPoint(900, 40)), 26, 39, kBlack},
+    {"NS1 title", GaiaNS1, QRect(QPoint(100, 0), QPoint(900, 31)), 13, 28, kBlack},
+    {"BH2 title", GaiaBH2, QRect(QPoint(100, 0), QPoint(900, 35)), 12, 27, kBlack},
+    {"BH3 title", GaiaBH3, QRect(QPoint(100, 0), QPoint(900, 50)), 20, 35, kBlack},
+    {"S2 title", Sagittarius, QRect(QPoint(100, 0), QPoint(900, 38)), 13, 28, kS2Text},
+    {"J1655 title", J1655, QRect(QPoint(100, 0), QPoint(900, 48)), 13, 29, kBlack},
+    {"BH3 day labels", GaiaBH3, QRect(QPoint(0, 434), QPoint(939, 469)), 435, 444, kBlack},
+    {"S2 year labels", Sagittarius, QRect(QPoint(45, 433), QPoint(939, 469)), 446, 455, kS2Text},
+    {"J1655 hour labels", J1655, QRect(QPoint(0, 417), QPoint(939, 440)), 420, 432, kBlack},
+    {"J1655 time title", J1655, QRect(QPoint(0, 436), QPoint(939, 469)), 444, 464, kBlack},
     {"BH1 velocity labels", GaiaBH1, QRect(QPoint(0, 30), QPoint(43, 460)), -1, -1, 0x595959},
     {"NS1 velocity labels", GaiaNS1, QRect(QPoint(0, 20), QPoint(43, 460)), -1, -1, 0x333333},
-    {"BH2 velocity labels", GaiaBH2, QRect(QPoint(0, 30), QPoint(43, 469)), -1, -1, Black},
+    {"BH2 velocity labels", GaiaBH2, QRect(QPoint(0, 30), QPoint(43, 469)), -1, -1, kBlack},
     {"BH3 velocity labels", GaiaBH3, QRect(QPoint(0, 50), QPoint(43, 430)), -1, -1, 0x333333},
-    {"S2 velocity labels", Sagittarius, QRect(QPoint(0, 30), QPoint(43, 440)), -1, -1, S2Text},
-    {"S2 velocity title", Sagittarius, QRect(QPoint(56, 40), QPoint(80, 280)), -1, -1, S2Text},
-    {"S2 time title", Sagittarius, QRect(QPoint(880, 260), QPoint(939, 280)), -1, -1, S2Text},
-    {"J1655 velocity labels", J1655, QRect(QPoint(0, 54), QPoint(43, 413)), -1, -1, Black},
+    {"S2 velocity labels", Sagittarius, QRect(QPoint(0, 30), QPoint(43, 440)), -1, -1, kS2Text},
+    {"S2 velocity title", Sagittarius, QRect(QPoint(56, 40), QPoint(80, 280)), -1, -1, kS2Text},
+    {"S2 time title", Sagittarius, QRect(QPoint(880, 260), QPoint(939, 280)), -1, -1, kS2Text},
+    {"J1655 velocity labels", J1655, QRect(QPoint(0, 54), QPoint(43, 413)), -1, -1, kBlack},
 };
 
 TEST(Charts, TextsStandInTheirRowsInTheirColours) {
@@ -425,7 +425,7 @@ TEST(Charts, TextsStandInTheirRowsInTheirColours) {
             EXPECT_LE(std::abs(ink.top() - t.firstRow), 1) << "first row " << ink.top();
             EXPECT_LE(std::abs(ink.bottom() - t.lastRow), 1) << "last row " << ink.bottom();
         }
-        QRgb darkest = White;
+        QRgb darkest = kWhite;
         for (int y = t.area.top(); y <= t.area.bottom(); ++y)
             for (int x = t.area.left(); x <= t.area.right(); ++x)
                 if (qGray(rgb(image, x, y)) < qGray(darkest))
@@ -492,15 +492,15 @@ TEST(Charts, GaiaTitlesSetTheSystemNameInItalics) {
 TEST(Charts, J1655HasAGreySurroundAWhitePlotOpenToTheRightAndASpareLastRow) {
     const QImage& image = chart(J1655);
     for (int x = 0; x < image.width(); ++x)
-        ASSERT_EQ(rgb(image, x, 470), Surround) << x;
-    EXPECT_EQ(rgb(image, 5, 5), Surround);
-    EXPECT_EQ(rgb(image, 47, 300), Surround) << "left of the frame";
-    EXPECT_EQ(rgb(image, 600, 51), Surround) << "above the frame";
-    EXPECT_EQ(rgb(image, 600, 416), Surround) << "below the frame";
-    EXPECT_EQ(rgb(image, 600, 100), White);
+        ASSERT_EQ(rgb(image, x, 470), kSurround) << x;
+    EXPECT_EQ(rgb(image, 5, 5), kSurround);
+    EXPECT_EQ(rgb(image, 47, 300), kSurround) << "left of the frame";
+    EXPECT_EQ(rgb(image, 600, 51), kSurround) << "above the frame";
+    EXPECT_EQ(rgb(image, 600, 416), kSurround) << "below the frame";
+    EXPECT_EQ(rgb(image, 600, 100), kWhite);
     // No frame on the right: the plot runs to the edge.
     for (const int y : {60, 100, 150, 300, 400})
-        EXPECT_EQ(rgb(image, 939, y), White) << y;
+        EXPECT_EQ(rgb(image, 939, y), kWhite) << y;
 }
 
 } // namespace
