@@ -20,12 +20,10 @@ namespace app {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kTouchedBlue(0x44, 0x72, 0xC4); // the dots' own colour on the charts
 const QColor kMissedRed(0xC0, 0x30, 0x30);
 const QColor kErrorBarGrey(0x80, 0x80, 0x80);
 const QColor kGridGrey(0xDD, 0xDD, 0xDD);
-const QColor kFrameGrey(0x85, 0x93, 0xA1);
 const QColor kNoteAmber(0xFF, 0xD2, 0x7F);
 
 // The chart columns the residual plot spans: the chart's time axis.
@@ -63,7 +61,7 @@ void ResidualPlot::setResiduals(std::vector<int> columns, std::vector<orbit::Poi
 
 void ResidualPlot::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kWhite);
+    p.fillRect(rect(), kPlotPaper);
     const QRectF area(kLabelWidth, 6, width() - kLabelWidth - 6, height() - 12);
     const double half = scale_.HalfRangeKmS;
     auto yOf = [&](double kmS) { return area.center().y() - kmS / half * area.height() / 2; };
@@ -85,7 +83,7 @@ void ResidualPlot::paintEvent(QPaintEvent*) {
         p.setPen(Qt::black);
         p.drawText(QRectF(0, y - 7, kLabelWidth - 4, 14), Qt::AlignRight | Qt::AlignVCenter, label);
     }
-    p.setPen(QPen(kFrameGrey, 1));
+    p.setPen(QPen(kPlotFrame, 1));
     p.drawRect(QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5));
     p.setPen(Qt::darkGray);
     p.drawText(QRectF(area.left() + 4, area.top(), area.width(), 14), Qt::AlignLeft | Qt::AlignTop,
@@ -128,7 +126,7 @@ void ResidualPlot::paintEvent(QPaintEvent*) {
             p.setBrush(colour);
         } else {
             p.setPen(QPen(colour, 1.5));
-            p.setBrush(kWhite);
+            p.setBrush(kPlotPaper);
         }
         p.drawEllipse(QPointF(x, y), 3, 3);
     }
@@ -139,7 +137,7 @@ void ResidualPlot::paintEvent(QPaintEvent*) {
 FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FitQualityView"));
     const QFont bold13 = assets::uiFont(13, true);
-    panelLabel(this, QStringLiteral("Wie gut passt die Kurve?"), {12, 2}, bold13, kWhite);
+    panelLabel(this, QStringLiteral("Wie gut passt die Kurve?"), {12, 2}, bold13);
     simulated_ = panelLabel(this, QStringLiteral("simulierte Punkte"), {0, 4},
                             assets::uiFont(12, false, true), kNoteAmber);
     simulated_->move(388 - simulated_->width(), 4);
@@ -158,7 +156,7 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.caption);
         *row.field = figureField(this, caption, {190, y, 198, 22});
-        QLabel* label = panelLabel(this, caption, {12, y + 3}, bold13, kWhite);
+        QLabel* label = panelLabel(this, caption, {12, y + 3}, bold13);
         label->setBuddy(*row.field);
         y += 26;
     }
@@ -175,8 +173,7 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     plot_->setAccessibleName(QStringLiteral("Residuen"));
 
     best_ = figureField(this, QStringLiteral("Bester Fit bisher"), {190, 210, 110, 22});
-    panelLabel(this, QStringLiteral("Bester Fit bisher"), {12, 213}, bold13, kWhite)
-        ->setBuddy(best_);
+    panelLabel(this, QStringLiteral("Bester Fit bisher"), {12, 213}, bold13)->setBuddy(best_);
     restore_ = new QPushButton(QStringLiteral("einstellen"), this);
     restore_->setObjectName(QStringLiteral("RestoreBestFit"));
     restore_->setAccessibleName(QStringLiteral("Besten Fit bisher einstellen"));

@@ -22,13 +22,10 @@ namespace app {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kCurveBlue(0x1F, 0x4E, 0x9A);
 const QColor kMarkerRed(0xD0, 0x20, 0x20);
 const QColor kBandBlue(0xDC, 0xE8, 0xF4);
 const QColor kGridGrey(0xE4, 0xE4, 0xE4);
-const QColor kFrameGrey(0x85, 0x93, 0xA1);
-const QColor kFocusAmber(0xFF, 0xB4, 0x00); // the theme's focus mark
 
 // Neutron stars weigh up to about three solar masses; the band starts at one, below which
 // the companions would be white dwarfs.
@@ -108,7 +105,7 @@ double MassInclinationDiagram::yOfMass(double solarMasses) const {
 
 void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kWhite);
+    p.fillRect(rect(), kPlotPaper);
     const QRectF a = plotArea();
     const QString separator = QLocale().decimalPoint();
     p.setFont(assets::uiFont(10));
@@ -152,7 +149,7 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     p.setPen(Qt::darkGray);
     p.drawText(QRectF(a.right() - 120, a.bottom() + 2, 120, 14), Qt::AlignRight | Qt::AlignTop,
                QStringLiteral("i"));
-    p.setPen(QPen(kFrameGrey, 1));
+    p.setPen(QPen(kPlotFrame, 1));
     p.drawRect(a.adjusted(-0.5, -0.5, 0.5, 0.5));
 
     if (setting_ && setting_->massFunction > 0) {
@@ -193,7 +190,7 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
 
         // The current setting, always on the curve.
         const QPointF marker(xOfInclination(s.inclinationDeg), yOfMass(s.compactMass));
-        p.setPen(QPen(kWhite, 1.5));
+        p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(kMarkerRed);
         p.drawEllipse(marker, 4.5, 4.5);
         p.setClipping(false);
@@ -204,7 +201,7 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(a.left() + a.width() - 150, a.top() + 1, 146, 14),
                Qt::AlignRight | Qt::AlignTop, QStringLiteral("Masse M in Sonnenmassen"));
     if (hasFocus()) {
-        p.setPen(QPen(kFocusAmber, 2));
+        p.setPen(QPen(kPlotFocus, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }

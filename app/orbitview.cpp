@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/orbitview.h"
 
+#include "app/panelwidgets.h"
 #include "assets/fonts.h"
 #include "orbit/numberformat.h"
 #include "orbit/orbitmodel.h"
@@ -15,7 +16,6 @@ namespace app {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kOrbitGrey(0x70, 0x80, 0x90);
 const QColor kStarOrange(0xF0, 0x9A, 0x20);
 const QColor kApproachBlue(0x20, 0x60, 0xE0);
@@ -88,7 +88,7 @@ void OrbitView::showTime(std::optional<double> secondsSinceStart) {
 
 void OrbitView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kWhite);
+    p.fillRect(rect(), kPlotPaper);
     p.setFont(assets::uiFont(10));
     if (!curve_ || !anomaly_) {
         p.setPen(Qt::darkGray);

@@ -26,4 +26,10 @@ QLineEdit* figureField(QWidget* parent, const QString& caption, QRect geometry);
 // What a figure shows while there is nothing to show.
 QString noFigure();
 
+// The plots' own colours where they echo the theme: their paper, the frame the theme
+// draws round a field, and the theme's focus mark.
+inline const QColor kPlotPaper{0xFF, 0xFF, 0xFF};
+inline const QColor kPlotFrame{0x85, 0x93, 0xA1};
+inline const QColor kPlotFocus{0xFF, 0xB4, 0x00};
+
 } // namespace app
