@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/settinghistory.h"
 
+#include <cstddef>
+
 namespace app {
 
 void SettingHistory::push(const Setting& now, Kind kind) {
@@ -8,6 +10,11 @@ void SettingHistory::push(const Setting& now, Kind kind) {
         return;
     // A new step after an undo forgets the steps that were undone.
     steps_.resize(current_ + 1);
+    if (steps_.size() >= MaxSteps) {
+        const auto dropped = static_cast<std::ptrdiff_t>(DroppedAtOnce);
+        steps_.erase(steps_.begin(), steps_.begin() + dropped);
+        current_ -= DroppedAtOnce;
+    }
     steps_.push_back({now, kind});
     ++current_;
     mayMerge_ = true;

@@ -35,6 +35,11 @@ public:
     const Setting& current() const { return steps_[current_].setting; }
     std::size_t size() const { return steps_.size(); }
 
+    // Steps kept: far more than a lesson makes, and a bound for a run that never ends. The
+    // oldest go first, a batch at a time, so that a step stays cheap.
+    static constexpr std::size_t MaxSteps = 10000;
+    static constexpr std::size_t DroppedAtOnce = 1000;
+
 private:
     enum class Kind { Start, Step, Slider1, Slider2, Slider3, Slider4, Slider5, Slider6 };
     struct Entry {

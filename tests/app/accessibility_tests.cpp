@@ -2,6 +2,7 @@
 // Everyone in the class: names for screen readers, the keyboard alone, and small screens.
 #include "app/analysispanel.h"
 #include "app/form1.h"
+#include "app/settinghistory.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -174,6 +176,34 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     ASSERT_NE(positions().ScrollBar6, beforeMove.ScrollBar6);
     undo();
     EXPECT_EQ(positions(), beforeMove);
+}
+
+// A run that never ends keeps only the latest steps, and those undo and redo exactly.
+TEST(Keyboard, TheHistoryKeepsTheLatestStepsOnly) {
+    using app::SettingHistory;
+    auto settingAt = [](int step) {
+        app::Setting s;
+        s.System = step % 6;
+        s.Sliders.ScrollBar1 = step;
+        return s;
+    };
+    SettingHistory history(settingAt(0));
+    constexpr int Steps = 3 * static_cast<int>(SettingHistory::MaxSteps) + 123;
+    for (int step = 1; step <= Steps; ++step) {
+        history.noteStep(settingAt(step));
+        ASSERT_LE(history.size(), SettingHistory::MaxSteps);
+    }
+    const int kept = static_cast<int>(history.size());
+    ASSERT_GE(kept, static_cast<int>(SettingHistory::MaxSteps - SettingHistory::DroppedAtOnce));
+    for (int back = 1; back < kept; ++back) {
+        const std::optional<app::Setting> s = history.undo();
+        ASSERT_TRUE(s.has_value()) << back;
+        ASSERT_EQ(*s, settingAt(Steps - back));
+    }
+    EXPECT_FALSE(history.undo().has_value());
+    for (int forward = kept - 2; forward >= 0; --forward)
+        ASSERT_EQ(history.redo(), settingAt(Steps - forward));
+    EXPECT_FALSE(history.redo().has_value());
 }
 
 // On a screen smaller than the layout the window scrolls: every control of the layout and
