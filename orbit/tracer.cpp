@@ -22,6 +22,13 @@
 // runs, written one cache line each in the middle of the loop, whose lines pushed the node
 // tables out of the first-level cache: 12% of the redraw. Now 154 instructions a pass.
 //
+// The floor, estimated: no pass is quicker than its anomaly chain, some 36 cycles, about
+// 12 ns at 3 GHz, 7.8 million cycles for the slowest redraw; the 418,000 pixels it must
+// write cost, at a store a cycle, another 0.4 million. Measured after the third round:
+// 14 to 21 ns a pass for the slowest redraw, 12 to 14 ns for the Sagittarius best fit,
+// depending on this machine's phase; in its fast phase the slowest redraw runs at the
+// chain's latency.
+//
 // The program's arithmetic, pass by pass:
 // - The anomaly step is the square of u = sqrt(R) (1 + e cos phi), R the anomaly rate over
 //   (1 - e^2)^(3/2), evaluated as a Taylor series of degree 6 at a node of a grid of 512 per
