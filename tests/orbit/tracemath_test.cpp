@@ -204,32 +204,28 @@ void expectSeriesWithinTheirBounds(double rho, bool rows) {
             const long double c = (at.cosHi + at.cosLo) * (psi.cosHi + psi.cosLo) -
                                   (at.sinHi + at.sinLo) * (psi.sinHi + psi.sinLo);
             const long double exact = shape.alpha + shape.beta * c;
-            const double v = series(node, r);
-            const long double bound =
-                0x1p-53L * 4 * std::fabs(v) +
-                std::fabs(shape.beta) * orbit::NodeSeries::absoluteError(rho, gamma);
-            const long double error = std::fabs(v - exact);
-            ASSERT_LE(error, bound) << "alpha " << shape.alpha << " beta " << shape.beta << " node "
-                                    << node << " r " << r;
-            worstRatio = std::max(worstRatio, error / bound);
+            // A value within 2^-53 relative |v| plus |beta| absolute of the truth.
+            auto expectWithin = [&](const char* what, double v, int relative, double absolute,
+                                    long double& worst) {
+                const long double bound =
+                    0x1p-53L * relative * std::fabs(v) + std::fabs(shape.beta) * absolute;
+                const long double error = std::fabs(v - exact);
+                ASSERT_LE(error, bound) << what << " alpha " << shape.alpha << " beta "
+                                        << shape.beta << " node " << node << " r " << r;
+                worst = std::max(worst, error / bound);
+            };
+            expectWithin("series", series(node, r), 4, orbit::NodeSeries::absoluteError(rho, gamma),
+                         worstRatio);
+            if (testing::Test::HasFatalFailure())
+                return;
             if (!rows)
                 continue;
-            const double w = cosine(node, r);
-            const long double cosineBound =
-                0x1p-53L * 2 * std::fabs(w) +
-                std::fabs(shape.beta) * orbit::NodeCosine::absoluteError(rho, gamma);
-            const long double cosineError = std::fabs(w - exact);
-            ASSERT_LE(cosineError, cosineBound) << "NodeCosine alpha " << shape.alpha << " beta "
-                                                << shape.beta << " node " << node << " r " << r;
-            worstCosineRatio = std::max(worstCosineRatio, cosineError / cosineBound);
-            const double rough = cosine.rough(node, r);
-            const long double roughBound =
-                0x1p-53L * 2 * std::fabs(rough) +
-                std::fabs(shape.beta) * orbit::NodeCosine::roughError(rho, gamma);
-            const long double roughError = std::fabs(rough - exact);
-            ASSERT_LE(roughError, roughBound) << "rough alpha " << shape.alpha << " beta "
-                                              << shape.beta << " node " << node << " r " << r;
-            worstRoughRatio = std::max(worstRoughRatio, roughError / roughBound);
+            expectWithin("NodeCosine", cosine(node, r), 2,
+                         orbit::NodeCosine::absoluteError(rho, gamma), worstCosineRatio);
+            expectWithin("rough", cosine.rough(node, r), 2,
+                         orbit::NodeCosine::roughError(rho, gamma), worstRoughRatio);
+            if (testing::Test::HasFatalFailure())
+                return;
         }
     }
     std::cout << "rho " << rho << ": series errors reach " << static_cast<double>(worstRatio)
