@@ -99,7 +99,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
 
 // ScrollBar<bar> with the range, start position and large step of the slider table.
 platform::ScrollBar* makeScrollBar(QWidget* parent, int bar, QRect geometry) {
-    const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+    const orbit::SliderInfo& slider = orbit::SliderOf(static_cast<orbit::Slider>(bar - 1));
     auto* scrollBar = new platform::ScrollBar(parent);
     scrollBar->setObjectName(QStringLiteral("ScrollBar%1").arg(bar));
     scrollBar->setGeometry(geometry);
@@ -321,9 +321,8 @@ void TForm1::createAnalysisPanel() {
     // changes redraws, as if the user had set it.
     Analysis->fitQuality()->setOnRestore([this](const orbit::SliderPositions& sliders) {
         asOneStep([this, sliders] {
-            for (const int bar : systems::FitOrder)
-                scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
-                    orbit::PositionOf(sliders, bar));
+            for (const orbit::Slider which : systems::FitOrder)
+                scrollBars()[orbit::IndexOf(which)]->setPosition(orbit::PositionOf(sliders, which));
         });
     });
     // Along the mass-inclination curve: the inclination first, then the mass that keeps the
@@ -433,7 +432,7 @@ void TForm1::nameControls() {
                                                       Label4, Label5, Label6};
     for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
         platform::ScrollBar* scrollBar = scrollBars()[static_cast<std::size_t>(bar - 1)];
-        const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+        const orbit::SliderInfo& slider = orbit::SliderOf(static_cast<orbit::Slider>(bar - 1));
         scrollBar->setAccessibleName(fromUtf8(slider.Name));
         scrollBar->setAccessibleDescription(QStringLiteral("Ein Schritt: ") +
                                             fromUtf8(slider.Unit));
@@ -597,9 +596,9 @@ void TForm1::applySetting(const std::optional<app::Setting>& setting) {
     ++historyPaused_;
     if (setting->System != checkedSystemIndex())
         radioButtons()[static_cast<std::size_t>(setting->System)]->click();
-    for (const int bar : systems::FitOrder)
-        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
-            orbit::PositionOf(setting->Sliders, bar));
+    for (const orbit::Slider which : systems::FitOrder)
+        scrollBars()[orbit::IndexOf(which)]->setPosition(
+            orbit::PositionOf(setting->Sliders, which));
     --historyPaused_;
 }
 
@@ -659,7 +658,7 @@ void TForm1::resetTraceBitmapFromBackground() {
 orbit::RedrawInput TForm1::redrawInput() const {
     orbit::RedrawInput in;
     for (int bar = 1; bar <= orbit::SliderCount; ++bar)
-        orbit::PositionRef(in.Sliders, bar) =
+        orbit::PositionRef(in.Sliders, static_cast<orbit::Slider>(bar - 1)) =
             scrollBars()[static_cast<std::size_t>(bar - 1)]->position();
     in.System = systems::SystemAt(checkedSystemIndex()).Constants;
     in.Calibration = ChartCalibration_;
@@ -805,8 +804,8 @@ void TForm1::Button3Click() {
     redraw();
     const orbit::SliderPositions& fit = systems::SystemAt(checkedSystemIndex()).Fit;
     // Every position that really changes redraws through its slider's change event.
-    for (const int bar : systems::FitOrder)
-        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(orbit::PositionOf(fit, bar));
+    for (const orbit::Slider which : systems::FitOrder)
+        scrollBars()[orbit::IndexOf(which)]->setPosition(orbit::PositionOf(fit, which));
 }
 
 void TForm1::Button8Click() {

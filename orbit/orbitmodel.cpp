@@ -32,14 +32,14 @@ constexpr const char* Degree = "\u00b0";
 OrbitElements ConvertSliders(const SliderPositions& sliders, bool megaSolarMassUnit) {
     using namespace model;
     OrbitElements e;
-    e.PeriodSec = static_cast<double>(((Extended(sliders.ScrollBar1) / 100) * 24) * 3600);
+    e.PeriodSec = static_cast<double>(((Extended(sliders.Period) / 100) * 24) * 3600);
     e.Eccentricity =
-        static_cast<double>((Extended(sliders.ScrollBar2) / 1000) + EccentricityOffset);
-    e.OmegaRad = static_cast<double>(((Extended(sliders.ScrollBar3) / 100) * Pi) / 180);
+        static_cast<double>((Extended(sliders.Eccentricity) / 1000) + EccentricityOffset);
+    e.OmegaRad = static_cast<double>(((Extended(sliders.Omega) / 100) * Pi) / 180);
     const Extended massUnit = megaSolarMassUnit ? MegaSolarMass : SolarMass;
-    e.MassBH = static_cast<double>((Extended(sliders.ScrollBar4) * massUnit) / 100);
-    e.InclinationDeg = static_cast<double>(Extended(sliders.ScrollBar6) / 10);
-    e.TimeOffsetPx = sliders.ScrollBar5;
+    e.MassBH = static_cast<double>((Extended(sliders.CompactMass) * massUnit) / 100);
+    e.InclinationDeg = static_cast<double>(Extended(sliders.Inclination) / 10);
+    e.TimeOffsetPx = sliders.TimeOffset;
     return e;
 }
 

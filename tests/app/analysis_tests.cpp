@@ -191,8 +191,8 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
         const systems::ReferenceSystem& row = systems::SystemAt(system);
         const double unit = row.Constants.MegaSolarMassUnit ? 1e6 : 1.0;
         const double m = row.Constants.MassStar / 1.989e30;
-        const double bigM = row.Fit.ScrollBar4 / 100.0 * unit;
-        const double s = std::sin(row.Fit.ScrollBar6 / 10.0 * 3.141592653589793 / 180);
+        const double bigM = row.Fit.CompactMass / 100.0 * unit;
+        const double s = std::sin(row.Fit.Inclination / 10.0 * 3.141592653589793 / 180);
         const double f = bigM * bigM * bigM * s * s * s / ((bigM + m) * (bigM + m));
         double lo = 0, hi = 1e9;
         for (int k = 0; k < 200; ++k) {
@@ -203,7 +203,7 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
         EXPECT_NEAR(germanNumber(field(*form, "Massenfunktion f(M)")), f, 0.005 * f);
         EXPECT_NEAR(germanNumber(field(*form, "Mindestmasse (edge on)")), lo, 0.005 * lo);
         ASSERT_TRUE(view->diagram()->setting());
-        EXPECT_EQ(view->diagram()->setting()->inclinationDeg, row.Fit.ScrollBar6 / 10.0);
+        EXPECT_EQ(view->diagram()->setting()->inclinationDeg, row.Fit.Inclination / 10.0);
     }
 }
 
@@ -219,12 +219,12 @@ TEST(Analysis, DraggingAlongTheMassInclinationCurveKeepsTheAmplitude) {
 
     auto expectOnTheCurve = [&](int inclinationPosition) {
         const orbit::SliderPositions now = form->redrawInput().Sliders;
-        EXPECT_EQ(now.ScrollBar6, inclinationPosition);
-        EXPECT_NE(now.ScrollBar4, start.ScrollBar4);
+        EXPECT_EQ(now.Inclination, inclinationPosition);
+        EXPECT_NE(now.CompactMass, start.CompactMass);
         // One mass step either way brackets the original amplitude.
         orbit::SliderPositions lighter = now, heavier = now;
-        --lighter.ScrollBar4;
-        ++heavier.ScrollBar4;
+        --lighter.CompactMass;
+        ++heavier.CompactMass;
         const double k = germanNumber(form->Edit6->text());
         const double step = std::max(amplitudeKmS(*form, heavier) - amplitudeKmS(*form, now),
                                      amplitudeKmS(*form, now) - amplitudeKmS(*form, lighter));

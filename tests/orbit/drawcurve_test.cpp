@@ -124,7 +124,7 @@ TEST(DrawCurve, NestedRunInsidePendingMessagesCompletesAndTheOuterRunPresentsAft
     FakeWindow host;
     const orbit::SliderPositions outer = host.sliders;
     orbit::SliderPositions inner = outer;
-    inner.ScrollBar2 = 500; // a slider change queued while the outer run traced
+    inner.Eccentricity = 500; // a slider change queued while the outer run traced
     host.onProcessPendingMessages = [&] {
         host.sliders = inner;
         host.draw();
