@@ -7,14 +7,6 @@
 
 namespace orbit {
 
-double PeriodSec = 0.0;
-double Eccentricity = 0.0;
-double OmegaRad = 0.0;
-double MassBH = 0.0;
-double MassStar = 0.0;
-double SemiMajorAxis = 0.0;
-double RadialVelocity = 0.0;
-
 namespace {
 
 // The literals are the derived values themselves, so that a reader can compare them with
@@ -64,8 +56,8 @@ DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massSta
     return d;
 }
 
-std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
-                                           std::string_view decimalSeparator) {
+ReadoutTexts FormatReadouts(const OrbitElements& elements, const DerivedQuantities& derived,
+                            std::string_view decimalSeparator) {
     using namespace model;
     const std::string_view sep = decimalSeparator;
     return {
@@ -74,15 +66,8 @@ std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
         FormatGeneral((Extended(elements.OmegaRad) * 180) / Pi, sep) + Degree,
         FormatGeneral(Extended(elements.MassBH) / SolarMass, sep),
         FormatGeneral(Extended(elements.InclinationDeg), sep) + Degree,
-    };
-}
-
-std::array<std::string, 2> ResultReadouts(const DerivedQuantities& derived,
-                                          std::string_view decimalSeparator) {
-    using namespace model;
-    return {
-        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, decimalSeparator),
-        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, decimalSeparator),
+        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, sep),
+        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, sep),
     };
 }
 

@@ -132,7 +132,7 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     auto redo = [&] {
         QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     };
-    auto positions = [&] { return form->redrawInput().Sliders; };
+    auto positions = [&] { return form->session().positions(); };
 
     const orbit::SliderPositions start = positions();
     // A run of changes to one slider is one step.
@@ -184,7 +184,7 @@ TEST(Keyboard, TheHistoryKeepsTheLatestStepsOnly) {
     auto settingAt = [](int step) {
         app::Setting s;
         s.System = step % 6;
-        s.Sliders.Period = step;
+        s.Positions.Period = step;
         return s;
     };
     SettingHistory history(settingAt(0));

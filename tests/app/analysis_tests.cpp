@@ -86,7 +86,7 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     EXPECT_FALSE(view->restoreButton()->isEnabled());
 
     form->Button3->click();
-    const orbit::SliderPositions best = form->redrawInput().Sliders;
+    const orbit::SliderPositions best = form->session().positions();
     const QString bestText = field(*form, "Bester Fit bisher");
     EXPECT_EQ(bestText, field(*form, "Abweichung (RMS)"));
     // Worse settings leave the best as it was.
@@ -107,7 +107,7 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     const int draws = form->drawCount();
     view->restoreButton()->click();
     EXPECT_GT(form->drawCount(), draws);
-    EXPECT_EQ(form->redrawInput().Sliders, best);
+    EXPECT_EQ(form->session().positions(), best);
     EXPECT_EQ(field(*form, "Abweichung (RMS)"), bestText);
 }
 
@@ -212,13 +212,13 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
 TEST(Analysis, DraggingAlongTheMassInclinationCurveKeepsTheAmplitude) {
     auto form = openWindow();
     form->Button3->click(); // Gaia BH1's best fit: i = 126.8 degrees
-    const orbit::SliderPositions start = form->redrawInput().Sliders;
+    const orbit::SliderPositions start = form->session().positions();
     const double k0 = amplitudeKmS(*form, start);
     app::MassInclinationDiagram* diagram = form->Analysis->massInclination()->diagram();
     const double y = diagram->height() / 2.0;
 
     auto expectOnTheCurve = [&](int inclinationPosition) {
-        const orbit::SliderPositions now = form->redrawInput().Sliders;
+        const orbit::SliderPositions now = form->session().positions();
         EXPECT_EQ(now.Inclination, inclinationPosition);
         EXPECT_NE(now.CompactMass, start.CompactMass);
         // One mass step either way brackets the original amplitude.
@@ -268,11 +268,12 @@ TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
     EXPECT_EQ(form->drawCount(), draws);
 
     // The star at that time, from the curve's own samples.
-    const orbit::TracedCurve& curve = form->tracedCurve();
-    const orbit::TraceInput& in = curve.Setup.Trace;
+    const std::shared_ptr<const orbit::Curve>& curve = form->shownCurve();
+    ASSERT_TRUE(curve);
+    const orbit::TraceInput& in = curve->Setup.Trace;
     const double seconds =
         (500 - orbit::LeftMarginPx - in.TimeOffsetPx) / in.Calibration.PixelsPerDay * 86400;
-    EXPECT_EQ(orbitView->starAnomaly(), orbit::AnomalyAtTime(curve.Samples, in.TimeStep, seconds));
+    EXPECT_EQ(orbitView->starAnomaly(), orbit::AnomalyAtTime(curve->Samples, in.TimeStep, seconds));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form->PaintBox1, &leave);

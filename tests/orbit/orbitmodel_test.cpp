@@ -19,7 +19,7 @@ using systems::Sagittarius;
 struct Readouts {
     orbit::OrbitElements elements;
     orbit::DerivedQuantities derived;
-    std::array<std::string, 7> text;
+    orbit::ReadoutTexts text;
 };
 
 Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string_view sep = ",") {
@@ -28,10 +28,7 @@ Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string
     const orbit::OrbitSetup setup = orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration);
     r.elements = setup.Elements;
     r.derived = setup.Derived;
-    const auto first = orbit::ElementReadouts(r.elements, sep);
-    const auto last = orbit::ResultReadouts(r.derived, sep);
-    std::copy(first.begin(), first.end(), r.text.begin());
-    std::copy(last.begin(), last.end(), r.text.begin() + 5);
+    r.text = orbit::FormatReadouts(r.elements, r.derived, sep);
     return r;
 }
 
@@ -51,7 +48,7 @@ TEST(OrbitModel, ReadoutEdgeCases) {
         const char* what;
         int system;
         orbit::SliderPositions sliders;
-        int edit; // 1..7
+        orbit::Readout readout;
         const char* expected;
     };
     auto with = [](orbit::SliderPositions s, orbit::Slider which, int position) {
@@ -60,23 +57,35 @@ TEST(OrbitModel, ReadoutEdgeCases) {
     };
     const orbit::SliderPositions start = GaiaBH1Start;
     const Case cases[] = {
-        {"e never exactly 0", GaiaBH1, with(start, orbit::Slider::Eccentricity, 0), 2, "0,000"},
-        {"largest e", GaiaBH1, with(start, orbit::Slider::Eccentricity, 999), 2, "0,999"},
-        {"shortest period", GaiaBH1, with(start, orbit::Slider::Period, 1), 1, "0,01"},
-        {"million solar masses", Sagittarius, with(start, orbit::Slider::CompactMass, 400), 4,
-         "4000000"},
-        {"solar masses", systems::GaiaBH3, with(start, orbit::Slider::CompactMass, 400), 4, "4"},
-        {"face on", GaiaBH1, with(start, orbit::Slider::Inclination, 0), 6, "0,00"},
-        {"sine of 180 degrees", GaiaBH1, with(start, orbit::Slider::Inclination, 1800), 6, "0,00"},
-        {"full turn", GaiaBH1, with(start, orbit::Slider::Omega, 36000), 3, "360\u00b0"},
-        {"inclination", GaiaBH1, with(start, orbit::Slider::Inclination, 1268), 5, "126,8\u00b0"},
-        {"Gaia BH1 fit", GaiaBH1, bestFit(GaiaBH1), 6, "65,36"},
-        {"Sagittarius fit", Sagittarius, bestFit(Sagittarius), 6, "2893,90"},
-        {"wide orbit, second decimal 0", Sagittarius, {700000, 0, 0, 4000, 0, 900}, 7, "2449,40"},
+        {"e never exactly 0", GaiaBH1, with(start, orbit::Slider::Eccentricity, 0),
+         orbit::Readout::Eccentricity, "0,000"},
+        {"largest e", GaiaBH1, with(start, orbit::Slider::Eccentricity, 999),
+         orbit::Readout::Eccentricity, "0,999"},
+        {"shortest period", GaiaBH1, with(start, orbit::Slider::Period, 1), orbit::Readout::Period,
+         "0,01"},
+        {"million solar masses", Sagittarius, with(start, orbit::Slider::CompactMass, 400),
+         orbit::Readout::CompactMass, "4000000"},
+        {"solar masses", systems::GaiaBH3, with(start, orbit::Slider::CompactMass, 400),
+         orbit::Readout::CompactMass, "4"},
+        {"face on", GaiaBH1, with(start, orbit::Slider::Inclination, 0), orbit::Readout::Amplitude,
+         "0,00"},
+        {"sine of 180 degrees", GaiaBH1, with(start, orbit::Slider::Inclination, 1800),
+         orbit::Readout::Amplitude, "0,00"},
+        {"full turn", GaiaBH1, with(start, orbit::Slider::Omega, 36000), orbit::Readout::Omega,
+         "360\u00b0"},
+        {"inclination", GaiaBH1, with(start, orbit::Slider::Inclination, 1268),
+         orbit::Readout::Inclination, "126,8\u00b0"},
+        {"Gaia BH1 fit", GaiaBH1, bestFit(GaiaBH1), orbit::Readout::Amplitude, "65,36"},
+        {"Sagittarius fit", Sagittarius, bestFit(Sagittarius), orbit::Readout::Amplitude,
+         "2893,90"},
+        {"wide orbit, second decimal 0",
+         Sagittarius,
+         {700000, 0, 0, 4000, 0, 900},
+         orbit::Readout::SemiMajorAxis,
+         "2449,40"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readouts(c.system, c.sliders).text[static_cast<std::size_t>(c.edit - 1)],
-                  c.expected)
+        EXPECT_EQ(readouts(c.system, c.sliders).text[orbit::IndexOf(c.readout)], c.expected)
             << c.what;
 }
 
