@@ -169,10 +169,10 @@ constexpr U128 factorial(int n) {
     return f;
 }
 
-// 1 - cos z = w (1/2! - w (1/4! - ... w / 16!)) and 1 - sin z / z = w (1/3! - w (1/5! - ...
-// w / 17!)), w = z^2, both with the coefficients times 2^127; the terms left out are below
-// 2^-129.9 and 2^-133.9 / |z| of the values for |z| <= pi/128 (S5).
-constexpr int SeriesTerms = 8;
+// 1 - cos z = w (1/2! - w (1/4! - ... w / 14!)) and 1 - sin z / z = w (1/3! - w (1/5! - ...
+// w / 15!)), w = z^2, both with the coefficients times 2^127; for |z| <= pi/128 the terms left
+// out are below 2^-129.6 and 2^-133.7 (S5).
+constexpr int SeriesTerms = 7;
 constexpr auto CosCoefficients = [] {
     std::array<U128, SeriesTerms> c{};
     for (int k = 0; k < SeriesTerms; ++k)
@@ -431,11 +431,14 @@ Extended ExtendedLog2(Extended x) {
     }
     if (e == 0)
         return roundToExtended(false, fraction, -128);
-    // e + fraction, 2^113 times: |e| < 2^15, and the sum keeps e's sign (S10).
-    const U128 whole = U128{static_cast<std::uint64_t>(e < 0 ? -e : e)} << 113;
-    const U128 part = fraction >> 15;
+    // e + fraction, 2^s times with e 2^s just below 2^127 (|e| < 2^15), so that the sum, which
+    // keeps e's sign, has room for the fraction (S10).
+    const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
+    const int s = 127 - static_cast<int>(std::bit_width(magnitude));
+    const U128 whole = U128{magnitude} << s;
+    const U128 part = fraction >> (128 - s);
     const bool addsToWhole = (e > 0) != fractionNegative;
-    return roundToExtended(e < 0, addsToWhole ? whole + part : whole - part, -113);
+    return roundToExtended(e < 0, addsToWhole ? whole + part : whole - part, -s);
 }
 
 Extended ExtendedExp2(Extended x) {

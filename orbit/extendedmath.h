@@ -8,11 +8,12 @@
 //
 // Each function works on the bits of its argument with integer arithmetic of 128 bits and
 // rounds once, at the end, to nearest: nothing depends on the C library, the x87 precision
-// control or the rounding mode. Proved in orbit/EXTENDED-MATH.md, for every finite argument:
-// - ExtendedCos, ExtendedSin: within 2^-64 * 2^-56 of the exact value rounded to nearest,
-//   so within half a unit in the last place plus 2^-120 (absolute error below 2^-64.99);
-// - ExtendedLog2: within 2^-100 |result| of the exact value rounded to nearest;
-// - ExtendedExp2: within 2^-118 |result| of the exact value rounded to nearest.
+// control or the rounding mode. Proved in orbit/EXTENDED-MATH.md, for every argument: the
+// result is the exact value rounded to nearest, unless that lies within E of a midpoint
+// between two long doubles, with
+// - ExtendedCos, ExtendedSin: E = 2^-124.6, so |error| <= 2^-65 + 2^-124.6 (S7);
+// - ExtendedLog2: E = 2^-119.4 |log2 x| (S10);
+// - ExtendedExp2: E = 2^-124.6 2^x (S12).
 // Where long double is not the x87 format, they are the library's functions.
 
 #include "orbit/orbitmodel.h"

@@ -50,7 +50,7 @@
 //   constant (FastSetup::stepConstants); racing, by a line in the step whose value at the
 //   largest step of each binade is taken off that binade's slack beforehand. Where it cannot
 //   tell, the interval of the model's step is rounded at both ends as the model rounds, and
-//   only where the ends differ does the model's own cosl decide.
+//   only where the ends differ does the model's own cosine decide.
 // - The row is baseline - PixelsPerKmS * K (e cos omega + cos(phi + omega)), taken at phi +
 //   delta: delta = fl64(phi + omega) - (phi + omega) is where the model's extended sum puts
 //   the cosine's argument. With small steps |phi| stays below 2^20, where delta is under
@@ -121,8 +121,9 @@ std::int32_t checkedCoordinate(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-// The model as written: every cosine by cosl, every operation in extended precision, a
-// double wherever the model stores one.
+// The model as written: every cosine by ExtendedCos, every operation in extended precision, a
+// double wherever the model stores one. The bounds above take each cosine within 2^-63 of the
+// truth; ExtendedCos is proved within 2^-65 + 2^-122 (orbit/EXTENDED-MATH.md, S7).
 class ExtendedKernel {
 public:
     explicit ExtendedKernel(const TraceInput& in)

@@ -10,6 +10,8 @@ Run from the repository's root:
       clang-format --assume-filename=orbit/extendedmathtables.h > orbit/extendedmathtables.h
 """
 
+from fractions import Fraction
+
 GUARD = 64
 # Bits of 1/pi after the point that the widest reduction reads: the largest exponent of a
 # long double (16383) less 63, plus 6 (nodes of pi/64), plus the 249 bits of the window's
@@ -186,6 +188,9 @@ def main():
         num = (1 << 12) * 256
         den = 256 + 2 * k + 1
         r = (2 * num + den) // (2 * den)
+        # u = m r / 2^12 - 1 is monotone in m: its ends bound it (EXTENDED-MATH.md, S8).
+        for m in (Fraction(128 + k, 128), Fraction(128 + k + 1, 128)):
+            assert abs(m * r / 4096 - 1) < Fraction(1, 251), (k, m)  # 2^-7.97 > 1/251
         recips.append(r)
         # -log2(r / 2^12) = ln(2^12 / r) / ln 2
         lnv = ln_fixed(1 << 12, r, 128 + 2 * GUARD)
