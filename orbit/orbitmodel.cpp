@@ -5,6 +5,7 @@
 #include "orbit/numberformat.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace orbit {
 
@@ -19,6 +20,21 @@ static_assert(model::OneThird == 1.0L / 3);
 constexpr const char* Degree = "\u00b0";
 
 } // namespace
+
+bool UseExtendedPrecision() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    std::uint16_t control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<std::uint16_t>(control | 0x0300u); // precision control: 64 bits
+    asm volatile("fldcw %0" : : "m"(control));
+#endif
+    if constexpr (!HasExtendedPrecision)
+        return true;
+    // Volatile, so that the sum is formed at run time under the control word just set.
+    volatile Extended one = 1;
+    volatile Extended lastBit = 0x1p-63L;
+    return one + lastBit != one;
+}
 
 // Each formula runs in extended precision, in the order its parentheses give; a result is
 // rounded to double only where it lands in one of the named doubles.
