@@ -188,7 +188,7 @@ step "building the per-user setup (NSIS)" makensis -V2 -DVERSION="$version" -DST
     --directory-ref INSTALLDIR --component-group Licenses --var var.Stage --win64 \
     >"$build/licenses.wxs" 2>"$DB_LOG_DIR/wixl-heat.log" ||
     die "wixl-heat failed (log: $DB_LOG_DIR/wixl-heat.log)"
-step "building the per-machine MSI (wixl)" wixl -a x64 -D Version="$version" -D Stage="$PWD/$stage" -D Win64=yes \
+step "building the per-machine MSI (wixl)" wixl -a x64 -D Version="$version" -D Stage="$stage" -D Win64=yes \
     -o "$stage/$msi" packaging/windows/dunkle-begleiter.wxs "$build/licenses.wxs"
 
 # dist/windows holds the newest build only; the licences go beside the portable program.

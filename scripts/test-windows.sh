@@ -17,9 +17,9 @@ DB_LOG_DIR=$PWD/build-windows-tests/logs
 mkdir -p "$DB_LOG_DIR" 2>/dev/null || die "cannot create the log folder $DB_LOG_DIR"
 
 [[ $# -eq 0 ]] || die "no arguments expected (usage: scripts/test-windows.sh)"
-need_packages wine wine64 xvfb xauth xdotool imagemagick x11-utils libgtest-dev cmake g++ make \
+need_packages wine wine64 xvfb xauth xdotool imagemagick x11-utils msitools libgtest-dev cmake g++ make \
     qt6-base-dev libgl-dev
-need_tools wine wineboot wineserver Xvfb xdotool import compare xdpyinfo
+need_tools wine wineboot wineserver winepath Xvfb xdotool import compare xdpyinfo msiinfo
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || die "the GoogleTest sources (/usr/src/googletest) are missing"
 
 scripts/build-windows.sh || exit 1
@@ -136,8 +136,26 @@ check_file "$prefix/drive_c/Program Files/Dunkle Begleiter/dunkle-begleiter.exe"
     "MSI: the program in Program Files"
 check_file "$prefix/drive_c/Program Files/Dunkle Begleiter/licenses/copyright-windows" \
     "MSI: the licences beside it"
-check_file "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Dunkle Begleiter.lnk" \
-    "MSI: the Start-menu entry for all users"
+# Per machine: Windows Installer records the product for the machine (S-1-5-18) and, with
+# ALLUSERS=1, resolves ProgramMenuFolder to the Start menu of all users. Wine 8 records
+# the former but puts the shortcut into the installing user's Start menu, so the MSI's own
+# tables are read for the latter.
+if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UserData\S-1-5-18\Products' /s \
+    2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*Dunkle Begleiter'; then
+    echo "   ok: MSI: installed for the machine (S-1-5-18)"
+else
+    echo "   MISSING: MSI: no per-machine record of the product"
+    failures+=("MSI: not installed per machine")
+fi
+if msiinfo export "$msi" Property | grep -q $'^ALLUSERS\t1' &&
+    msiinfo export "$msi" Shortcut | grep -q $'^StartMenuShortcut\tProgramMenuFolder\t'; then
+    echo "   ok: MSI: ALLUSERS=1 and the shortcut in ProgramMenuFolder (the Start menu of all users)"
+else
+    echo "   MISSING: MSI: ALLUSERS=1 or the Start-menu shortcut"
+    failures+=("MSI: not set up for all users' Start menu")
+fi
+lnk=$(find "$prefix/drive_c" -name 'Dunkle Begleiter.lnk' | head -n 1)
+check_file "$lnk" "MSI: the Start-menu entry (${lnk#"$prefix/drive_c/"})"
 wine msiexec /x "$(winepath -w "$msi")" /qn >>"$DB_LOG_DIR/msiexec.log" 2>&1 || true
 wineserver -w
 if [[ -e "$prefix/drive_c/Program Files/Dunkle Begleiter/dunkle-begleiter.exe" ]]; then
@@ -197,14 +215,16 @@ same_png() { # a b: no pixel differs
     [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]
 }
 # After a click the chart is redrawn: wait until it has changed from the picture before
-# and has stopped changing, without assuming how long that takes.
+# and then stayed the same for a second, without assuming how long that takes.
 wait_for_new_chart() { # before.png out.png
-    local prev="$2.prev" deadline=$((SECONDS + 90))
+    local prev="$2.prev" deadline=$((SECONDS + 90)) steady=0
     grab_chart "$prev"
     while ((SECONDS < deadline)); do
         sleep 0.5
         grab_chart "$2"
-        if ! same_png "$1" "$2" && same_png "$prev" "$2"; then
+        if same_png "$1" "$2" || ! same_png "$prev" "$2"; then
+            steady=0
+        elif ((++steady == 2)); then
             rm -f "$prev"
             return 0
         fi
@@ -238,22 +258,31 @@ drive_program() { # name (linux or windows), command ...
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     echo "   $name: window $WIDTH x $HEIGHT at ($X, $Y) after $((SECONDS - deadline + 180)) s"
     local dir=$shots/$name before i
-    # The first picture once the window has settled; then "zum Programm".
+    # The information screen covers the chart at first; "zum Programm" closes it.
     grab_chart "$dir/start.png"
-    wait_for_new_chart /dev/null "$dir/start.png" 2>/dev/null || true
     click "${zum_programm[@]}"
-    before=$dir/start.png
-    sleep 0.5
-    grab_chart "$dir/program.png"
+    if ! wait_for_new_chart "$dir/start.png" "$dir/program.png"; then
+        failures+=("$name: 'zum Programm' did not show the chart")
+        echo "   $name: 'zum Programm' did not show the chart"
+        return 1
+    fi
     before=$dir/program.png
     for i in "${!radios[@]}"; do
+        # As a person would: choose the system, see its chart, then ask for the best fit.
+        # The first system is chosen already; its button changes nothing.
         # shellcheck disable=SC2086
         click ${radios[$i]}
+        if ((i > 0)) && ! wait_for_new_chart "$before" "$dir/chosen$((i + 1)).png"; then
+            failures+=("$name: choosing ${systems[$i]} did not change the chart")
+            echo "   $name: choosing ${systems[$i]} did not change the chart"
+            return 1
+        fi
+        ((i == 0)) || before=$dir/chosen$((i + 1)).png
         click "${optimal_fit[@]}"
         if ! wait_for_new_chart "$before" "$dir/system$((i + 1)).png"; then
-            failures+=("$name: the chart did not change after choosing ${systems[$i]} and 'optimaler Fit'")
-            echo "   $name: ${systems[$i]}: the chart did not change"
-            grab_chart "$dir/system$((i + 1)).png"
+            failures+=("$name: 'optimaler Fit' did not change the chart of ${systems[$i]}")
+            echo "   $name: 'optimaler Fit' did not change the chart of ${systems[$i]}"
+            return 1
         fi
         before=$dir/system$((i + 1)).png
     done
@@ -264,10 +293,12 @@ drive_program() { # name (linux or windows), command ...
 echo "== the program on a virtual X display ($display)"
 work=$(mktemp -d)
 mkdir -m 700 "$work/home" "$work/runtime" "$work/cwd-linux" "$work/cwd-windows"
-(cd "$work/cwd-linux" && drive_program linux env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+drive_program linux env --chdir="$work/cwd-linux" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
     XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
     XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM=xcb \
-    "$PWD/$linux_build/app/dunkle-begleiter") || true
+    "$PWD/$linux_build/app/dunkle-begleiter" || true
+kill -0 "$app_pid" 2>/dev/null ||
+    failures+=("linux: the program ended by itself (log: $DB_LOG_DIR/program-linux.log)")
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=
@@ -280,11 +311,11 @@ new_prefix "$run_prefix"
 find "$run_prefix/drive_c" -type f | sort >"$work/profile-before"
 exe_copy=$work/dunkle-begleiter.exe
 cp dist/windows/dunkle-begleiter.exe "$exe_copy"
-(cd "$work/cwd-windows" && drive_program windows env WINEPREFIX="$run_prefix" wine "$exe_copy" --unbekannt) ||
-    true
-if [[ -n $app_pid ]] && ! kill -0 "$app_pid" 2>/dev/null; then
+drive_program windows env --chdir="$work/cwd-windows" WINEPREFIX="$run_prefix" \
+    wine "$exe_copy" --unbekannt || true
+kill -0 "$app_pid" 2>/dev/null ||
     failures+=("windows: the program ended by itself (log: $DB_LOG_DIR/program-windows.log)")
-fi
+kill "$app_pid" 2>/dev/null || true
 end_wine "$run_prefix"
 app_pid=
 find "$run_prefix/drive_c" -type f | sort >"$work/profile-after"

@@ -59,7 +59,7 @@ Section "Dunkle Begleiter"
   SetOutPath "$INSTDIR"
   File "${STAGE}/${EXE}"
   SetOutPath "$INSTDIR\licenses"
-  File "${STAGE}/licenses/*"
+  File /r "${STAGE}/licenses/*"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
