@@ -134,8 +134,7 @@ msi=dunkle-begleiter-$version.msi
 need_space "$PWD" 1000 "the program's Windows build"
 
 step "configuring the program for Windows" configure_for_windows "$build" \
-    -DDB_BUILD_TESTS=OFF -DDB_BUILD_BENCH=OFF \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,-Map=$PWD/$build/dunkle-begleiter.map"
+    -DDB_BUILD_TESTS=OFF -DDB_BUILD_BENCH=OFF
 step "building the program for Windows" cmake --build "$build" --target dunkle-begleiter -j"$(nproc)"
 
 rm -rf "$stage"
@@ -168,7 +167,7 @@ cp "$qtsrc/debian/copyright" "$lic/qt6-base.copyright"
 mkdir -p "$lic/qt/LICENSES"
 cp "$qtsrc"/LICENSES/*.txt "$lic/qt/LICENSES/"
 step "finding the third-party code linked in" \
-    python3 packaging/windows/collect_licences.py "$qtsrc" "$build/dunkle-begleiter.map" "$lic"
+    python3 packaging/windows/collect_licences.py "$qtsrc" "$build/packaging/dunkle-begleiter.map" "$lic"
 sed 's/^/   /' "$DB_LOG_DIR/finding_the_third-party_code_linked_in.log"
 # Every part found must be named in copyright-windows too, so that it cannot fall out of
 # date unnoticed when Qt or the program changes.

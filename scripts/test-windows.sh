@@ -60,16 +60,18 @@ step "cross-building GoogleTest" bash -c "
 gtest_dir=$(dirname "$(find "$PWD/$tests/gtest" -name GTestConfig.cmake | head -n 1)")
 [[ -f $gtest_dir/GTestConfig.cmake ]] || die "the cross-built GoogleTest has no CMake package"
 
-# Test discovery runs every test program under Wine while building.
-step "configuring the tests for Windows" configure_for_windows "$tests" \
+# The tests are built in the program's build folder, whose libraries build-windows.sh has
+# just compiled. Test discovery runs every test program under Wine while building.
+build=build-windows
+step "configuring the tests for Windows" configure_for_windows "$build" \
     -DDB_BUILD_TESTS=ON -DDB_BUILD_BENCH=OFF -DGTest_DIR="$gtest_dir" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/packaging/windows/wine-run.sh"
 need_space "$PWD" 1000 "the Windows test build"
-step "cross-building the tests" cmake --build "$tests" -j"$(nproc)"
+step "cross-building the tests" cmake --build "$build" -j"$(nproc)"
 
 echo "== running the tests under Wine (log: $DB_LOG_DIR/ctest.log)"
 ctest_status=0
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$tests" --output-on-failure -j"$(nproc)" --timeout 600 \
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 \
     >"$DB_LOG_DIR/ctest.log" 2>&1 || ctest_status=$?
 end_wine "$DB_WINEPREFIX"
 summary=$(grep -E '^[0-9]+% tests passed' "$DB_LOG_DIR/ctest.log" || true)
@@ -77,7 +79,7 @@ summary=$(grep -E '^[0-9]+% tests passed' "$DB_LOG_DIR/ctest.log" || true)
 echo "   $summary"
 total=$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<<"$summary")
 failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' <<<"$summary")
-skipped=$(grep -c -- '\*\*\*Skipped\|Not Run' "$DB_LOG_DIR/ctest.log" || true)
+skipped=$(grep -cE 'Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$DB_LOG_DIR/ctest.log" || true)
 echo "   under Wine: $((total - failed - skipped)) passed, $failed failed, $skipped skipped, of $total"
 if ((ctest_status != 0)); then
     sed -n '/The following tests FAILED:/,$p' "$DB_LOG_DIR/ctest.log" | grep -E '^\s+[0-9]+ - ' |
