@@ -30,6 +30,10 @@ CARRIERS_NOT_NAMED = {
 MODULE_DIRS = ["corelib", "gui", "widgets", "testlib", "plugins/platforms",
                "plugins/styles", "plugins/imageformats"]
 CODE = (".c", ".cc", ".cpp")
+# FreeType's LICENSE.TXT offers two licences and names their texts in docs/.
+TEXTS_NAMED_BY_LICENCE = {
+    "3rdparty/freetype/LICENSE.txt": ["docs/FTL.TXT", "docs/GPLv2.TXT"],
+}
 
 
 def load_attributions(path):
@@ -142,10 +146,14 @@ def main():
              ""]
     for rel, root, entry, hits in sorted(parts, key=lambda p: (p[2].get("Name") or "").lower()):
         files = [f.strip() for f in re.split(r"[,;]", entry.get("LicenseFile") or "") if f.strip()]
-        if not files and entry.get("LicenseId", "").lower() not in ("", "public domain"):
+        if not files and (entry.get("LicenseId") or "").lower() not in ("", "public domain"):
             sys.exit(f"{rel}: '{entry.get('Name')}' is linked in but names no licence file")
         dest = os.path.join(out, "qt", rel.replace(os.sep, "-"))
         copied = []
+        for f in list(files):
+            named = os.path.relpath(os.path.normpath(os.path.join(root, f)), src)
+            files += [os.path.join(os.path.dirname(f), extra)
+                      for extra in TEXTS_NAMED_BY_LICENCE.get(named.replace(os.sep, "/"), ())]
         for f in files:
             source = os.path.normpath(os.path.join(root, f))
             if not os.path.isfile(source):
@@ -163,7 +171,7 @@ def main():
                   f"  Qt source: qtbase/src/{rel}",
                   f"  Linked through: {', '.join(hits[:6])}{' ...' if len(hits) > 6 else ''}",
                   ""]
-        print(f"{entry.get('Name')}: {entry.get('LicenseId')}")
+        print(f"{entry.get('Name')}: {entry.get('LicenseId') or entry.get('License') or 'public domain'}")
     with open(os.path.join(out, "QT-THIRD-PARTY.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(notes))
 
