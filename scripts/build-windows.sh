@@ -69,32 +69,48 @@ unpack_qt_source() { # into folder
 
 build_qt() {
     local tmp
-    # 46 MB of sources, about 1 GB of build tree, 150 MB installed.
-    need_space "$DB_CACHE_DIR" 3000 "the Qt build"
-    tmp=$(mktemp -d "$DB_CACHE_DIR/qt-build.XXXXXX") || die "cannot create a build folder in $DB_CACHE_DIR"
-    echo "== building a static Qt $DB_QT_VERSION for Windows in $tmp (once; about 35 minutes on 2 quiet cores)"
-    chmod 755 "$tmp"
-    ensure_qt_source
-    unpack_qt_source "$tmp/qtbase"
-    # The toolchain file is recorded by Qt's own toolchain file: a copy beside the cache
-    # keeps it valid whatever happens to this checkout.
-    cp "$DB_TOOLCHAIN" "$DB_QT_PREFIX.toolchain.cmake"
-    step "configuring Qt" cmake -S "$tmp/qtbase" -B "$tmp/build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX.toolchain.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-        -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
-        -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
-        -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-        -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF \
-        -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
-        -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-        -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-        -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
-        -DFEATURE_system_textmarkdownreader=OFF
+    # A build that was interrupted after configuring (a reboot, a killed job) goes on where
+    # it stopped: ninja rebuilds whatever it had not finished. Nothing of it is used before
+    # it is complete and installed.
+    tmp=$(ls -d "$DB_CACHE_DIR"/qt-build.* 2>/dev/null | while read -r d; do
+        [[ -f $d/.configured && $(cat "$d/.recipe" 2>/dev/null) == "$DB_QT_RECIPE $host_qt" ]] && echo "$d"
+    done | head -n 1)
+    for d in "$DB_CACHE_DIR"/qt-build.*; do
+        [[ -e $d && $d != "$tmp" ]] && rm -rf "$d"
+    done
+    if [[ -n $tmp ]]; then
+        echo "== going on with the interrupted Qt build in $tmp"
+    else
+        # 46 MB of sources, about 1 GB of build tree, 150 MB installed.
+        need_space "$DB_CACHE_DIR" 3000 "the Qt build"
+        tmp=$(mktemp -d "$DB_CACHE_DIR/qt-build.XXXXXX") || die "cannot create a build folder in $DB_CACHE_DIR"
+        echo "== building a static Qt $DB_QT_VERSION for Windows in $tmp (once; about 35 minutes on 2 quiet cores)"
+        echo "$DB_QT_RECIPE $host_qt" >"$tmp/.recipe"
+        ensure_qt_source
+        unpack_qt_source "$tmp/qtbase"
+        # The toolchain file is recorded by Qt's own toolchain file: a copy beside the cache
+        # keeps it valid whatever happens to this checkout.
+        cp "$DB_TOOLCHAIN" "$DB_QT_PREFIX.toolchain.cmake"
+        step "configuring Qt" cmake -S "$tmp/qtbase" -B "$tmp/build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX.toolchain.cmake" \
+            -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" \
+            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+            -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
+            -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
+            -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+            -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+            -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF \
+            -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
+            -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+            -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+            -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
+            -DFEATURE_system_textmarkdownreader=OFF
+        touch "$tmp/.configured"
+    fi
+    need_space "$DB_CACHE_DIR" 1500 "the Qt build"
     step "building Qt" cmake --build "$tmp/build" -j"$(nproc)"
+    rm -rf "$tmp/stage"
     step "installing Qt into the staging folder" env DESTDIR="$tmp/stage" cmake --install "$tmp/build"
     # Only a complete install is moved into place, and only then gets its stamp.
     rm -rf "$DB_QT_PREFIX"
@@ -106,8 +122,8 @@ build_qt() {
 mkdir -p "$DB_CACHE_DIR" || die "cannot create the cache folder $DB_CACHE_DIR"
 exec 9>"$DB_CACHE_DIR/.lock"
 flock -n 9 || die "another build-windows.sh is using $DB_CACHE_DIR"
-# Folders of builds that were interrupted are never reused; the lock says none is running.
-rm -rf "$DB_CACHE_DIR"/qt-build.* "$DB_CACHE_DIR"/qt-source.*
+# Downloads that were interrupted are never reused; the lock says none is running.
+rm -rf "$DB_CACHE_DIR"/qt-source.*
 
 case $(qt_cache_state) in
 complete) echo "== using the cross-built Qt in $DB_QT_PREFIX" ;;
