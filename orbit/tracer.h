@@ -4,14 +4,13 @@
 #include "orbit/calibration.h"
 #include "orbit/linecanvas.h"
 #include "orbit/orbitmodel.h"
+#include "orbit/timeaxis.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace orbit {
 
-inline constexpr std::int32_t LeftMarginPx = 50;           // column of time 0 before the offset
-inline constexpr std::int32_t LastColumnPx = 940;          // a further sample while x <= this
 inline constexpr double StartAnomaly = -3.141592653589793; // far point of the orbit
 
 // Everything one trace needs, in the units of the orbit model.
