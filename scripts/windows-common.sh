@@ -19,6 +19,17 @@ die() {
     exit 1
 }
 
+# Whatever fails outside a step (a copy, a move) ends the script with one message as well,
+# naming a full disk where that was the cause.
+on_unexpected_error() { # line, command
+    if (($(free_mib "$DB_CACHE_DIR") < 50)) || (($(free_mib "$PWD") < 50)); then
+        die "'$2' failed (line $1): the disk is full"
+    fi
+    die "'$2' failed (line $1)"
+}
+set -E
+trap 'on_unexpected_error "$LINENO" "$BASH_COMMAND"' ERR
+
 # Free space in MiB on the file system that holds $1 (or its nearest existing parent).
 free_mib() {
     local p=$1
