@@ -88,7 +88,8 @@ if ((ctest_status != 0)); then
 fi
 # What the Windows test build leaves out, and why.
 echo "   not run under Wine: packaging.clean_start (a shell script using Linux mount" \
-    "namespaces; step 3 below starts the program as a new user instead)"
+    "namespaces; step 3 below starts the program as a new user instead) and" \
+    "packaging.collect_licences (tests a script of the Linux build host)"
 
 # ---------------------------------------------------------------------------------------
 # 2. The installers, silently, as a school's network or a student would run them.
