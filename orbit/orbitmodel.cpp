@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/orbitmodel.h"
 
+#include "orbit/extendedmath.h"
 #include "orbit/numberformat.h"
 
 #include <cmath>
@@ -45,9 +46,9 @@ DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massSta
     DerivedQuantities d;
     const Extended x =
         (((star + massBH) * GravitationalConstant) * (period * period)) / FourPiSquared;
-    d.SemiMajorAxis = static_cast<double>(std::exp2(OneThird * std::log2(x)));
+    d.SemiMajorAxis = static_cast<double>(ExtendedExp2(OneThird * ExtendedLog2(x)));
     d.SqrtOneMinusE2 = static_cast<double>(std::sqrt(1 - (eccentricity * eccentricity)));
-    const Extended sineInclination = std::sin((Pi * Extended(elements.InclinationDeg)) / 180);
+    const Extended sineInclination = ExtendedSin((Pi * Extended(elements.InclinationDeg)) / 180);
     const Extended root = d.SqrtOneMinusE2;
     d.Amplitude =
         static_cast<double>(sineInclination * ((TwoPi * Extended(d.SemiMajorAxis)) * massBH) /
