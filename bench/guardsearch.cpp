@@ -5,7 +5,7 @@
 // tests/orbit/tracer_guards_test.cpp.
 //
 //   dunkle-guard-search <guard> [count] [seed]
-//   guard: row-small | row-near | row-racing | rough | column | pow2 | step | racing
+//   guard: row-small | row-near | row-shift | row-racing | rough | column | pow2 | step | racing
 //
 // Each search starts from a slider setting and tunes one calibration or the period by
 // units in the last place until the model's decision lies at a rounding boundary; the fast
@@ -91,7 +91,7 @@ Mode modeOf(const orbit::FastSetup& s, double phi) {
 // case when the fast value rounds the other way (and, `wide`, lies farther from the model's
 // value than the tolerance without its series and remainder term).
 bool rowCase(int system, const orbit::SliderPositions& sl, Mode want, std::mt19937_64& rng,
-             Candidate& out) {
+             Candidate& out, bool beyondShiftlessTolerance = false) {
     orbit::TraceInput in = inputOf(system, sl);
     const auto samples = extendedSamples(in);
     std::vector<std::size_t> ks;
@@ -143,6 +143,13 @@ bool rowCase(int system, const orbit::SliderPositions& sl, Mode want, std::mt199
     const double yMax = std::fabs(s.rowBase_) + 1.01 * a1 + 1;
     const double modelOnly = 1.01 * (0x1p-53 * (3.03 * a1 + 6 * yMax) + 0x1p-64 * yMax);
     const bool wide = std::fabs(static_cast<Extended>(fast) - exact) > modelOnly;
+    // Off by more than the tolerance leaves room for when the shift of the model's sum
+    // phi + omega below 2^20 is not counted.
+    const double shiftless =
+        0.5 - orbit::bounds::RowTolerance(s.rowBase_, s.rowPixels_, orbit::FastSetup::MaxRemainder,
+                                          orbit::FastSetup::SmallStepAnomalyError);
+    if (beyondShiftlessTolerance && !(std::fabs(static_cast<Extended>(fast) - exact) > shiftless))
+        return false;
     out = {system, sl, in, static_cast<std::int64_t>(k),
            wide ? "fast row off by more than the model's own roundings"
                 : "fast row rounds the other way"};
@@ -371,10 +378,11 @@ orbit::SliderPositions randomSliders(std::mt19937_64& rng, int system, int perio
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: %s row-small|row-near|row-racing|rough|column|pow2|step|racing "
-                     "[count] [seed]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s row-small|row-near|row-shift|row-racing|rough|column|pow2|step|racing "
+            "[count] [seed]\n",
+            argv[0]);
         return 2;
     }
     const std::string guard = argv[1];
@@ -391,6 +399,8 @@ int main(int argc, char** argv) {
             ok = rowCase(system, s, Mode::Small, rng, c);
         } else if (guard == "row-near") {
             ok = rowCase(system, randomSliders(rng, system, 3), Mode::Near, rng, c);
+        } else if (guard == "row-shift") {
+            ok = rowCase(system, randomSliders(rng, system, 3), Mode::Near, rng, c, true);
         } else if (guard == "row-racing") {
             ok = rowCase(system, randomSliders(rng, system, 3), Mode::Racing, rng, c);
         } else if (guard == "column") {

@@ -115,7 +115,9 @@ private:
         if (runLo_ <= runHi_) {
             const std::int64_t from = std::max<std::int64_t>(runLo_, 0);
             const std::int64_t to = std::min<std::int64_t>(runHi_, height_ - 1);
-            if (x_ >= SpanColumns && x_ < width_) {
+            // A run wholly beyond an edge paints nothing (fillColumn would take the reversed
+            // span for rows to .. from).
+            if (x_ >= SpanColumns && x_ < width_ && from <= to) {
                 canvas_.fillColumn(x_, from, to);
             } else if (x_ >= 0 && x_ < width_ && from <= to) {
                 // Slots first_ .. last_ are in use, those of columns passed over empty.
