@@ -63,6 +63,13 @@ const Case kNearRows[] = {
     {2, {2, 183, 2042, 768, -788, 153}, 0x1.bp+10, 196, 0x1.28f5c28f5c28fp-1, 0x1.dc1d667135f66p+2}, // pass 7900
     {3, {1, 231, 32806, 2306, 124, 44}, 0x1.bp+9, 267, 0x1.8b09546c51028p-3, 0x1.479ce98726f39p+1}, // pass 12137
 };
+// Lemma 8, near steps again, the fast row off by more than the tolerance would allow
+// without the 2^-44 shift of the model's sum. `dunkle-guard-search row-shift 3 2`.
+const Case kShiftedNearRows[] = {
+    {0, {2, 174, 19125, 1119, -488, 1486}, 0x1.bp+10, 319, 0x1.bc6a7ef9db22dp+0, 0x1.4389d2647cd72p+1}, // pass 7759
+    {1, {3, 724, 12263, 3719, -651, 1405}, 0x1.44p+11, 237, 0x1.93f7ced916873p-1, 0x1.b111839644d26p+2}, // pass 4117
+    {2, {3, 833, 10546, 246, -638, 1237}, 0x1.44p+11, 196, 0x1.28f5c28f5c28fp-1, 0x1.dc4953d3eefefp+2}, // pass 4799
+};
 // Lemma 8, racing rows: the anomaly's exact remainder plus the binade's shift.
 // `dunkle-guard-search row-racing 4 1`.
 const Case kRacingRows[] = {
@@ -120,6 +127,7 @@ void expectModelsTraces(const Case (&cases)[N], std::int64_t orbit::TraceFallbac
 TEST(TracerGuards, RowsAtAHalfAreTheModelsInEveryMode) {
     expectModelsTraces(kSmallStepRows, &orbit::TraceFallbacks::Row);
     expectModelsTraces(kNearRows, &orbit::TraceFallbacks::Row);
+    expectModelsTraces(kShiftedNearRows, &orbit::TraceFallbacks::Row);
     expectModelsTraces(kRacingRows, &orbit::TraceFallbacks::Row);
 }
 
