@@ -34,10 +34,10 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QFrame(parent) {
     orbitView_->setGeometry(12, 526, 376, 168);
 }
 
-void AnalysisPanel::showCurve(int system, const orbit::TracedCurve& curve,
-                              const std::string& separator) {
-    fitQuality_->showCurve(system, curve, separator);
-    massInclination_->showCurve(systems::SystemAt(system).Constants, curve, separator);
+void AnalysisPanel::showCurve(int system, const std::shared_ptr<const orbit::Curve>& curve,
+                              std::optional<double> bestRmsKmS, const std::string& separator) {
+    fitQuality_->showCurve(system, curve, bestRmsKmS, separator);
+    massInclination_->showCurve(curve, separator);
     orbitView_->showCurve(curve, separator);
 }
 

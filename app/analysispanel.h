@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "orbit/drawcurve.h"
+#include "orbit/curve.h"
 
 #include <QFrame>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -13,8 +15,8 @@ class FitQualityView;
 class MassInclinationView;
 class OrbitView;
 
-// "Auswertung": the panel right of the window's controls that follows every redraw with
-// what the curve in the trace bitmap says about the chosen system.
+// "Auswertung": the panel right of the window's controls that shows what the curve on the
+// chart says about its system.
 class AnalysisPanel : public QFrame {
     Q_OBJECT
 public:
@@ -23,8 +25,10 @@ public:
     // Where the panel lies in the window's client area; a narrower client area hides it.
     static constexpr QRect Geometry{956, 8, 400, 701};
 
-    // Follows the trace bitmap: its curve (or none) against the dots of `system`.
-    void showCurve(int system, const orbit::TracedCurve& curve, const std::string& separator);
+    // The chart of `system` with `curve` on it (or none), and the best fit reached for the
+    // system so far.
+    void showCurve(int system, const std::shared_ptr<const orbit::Curve>& curve,
+                   std::optional<double> bestRmsKmS, const std::string& separator);
 
     FitQualityView* fitQuality() const { return fitQuality_; }
     MassInclinationView* massInclination() const { return massInclination_; }

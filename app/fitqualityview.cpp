@@ -27,8 +27,8 @@ const QColor kGridGrey(0xDD, 0xDD, 0xDD);
 const QColor kNoteAmber(0xFF, 0xD2, 0x7F);
 
 // The chart columns the residual plot spans: the chart's time axis.
-constexpr int kFirstColumn = 50;
-constexpr int kLastColumn = 940;
+constexpr int kFirstColumn = orbit::LeftMarginPx;
+constexpr int kLastColumn = orbit::LastColumnPx;
 // Room for the tick labels left of the plot.
 constexpr int kLabelWidth = 34;
 
@@ -182,52 +182,37 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     restore_->setAutoDefault(false);
     restore_->setEnabled(false);
     connect(restore_, &QPushButton::clicked, this, [this] {
-        const Best& b = bestBySystem_[static_cast<std::size_t>(system_)];
-        // A copy: restoring redraws, and the redraws may find a new best.
-        const orbit::SliderPositions sliders = b.sliders;
-        if (b.reached && onRestore_)
-            onRestore_(sliders);
+        if (onRestore_)
+            onRestore_();
     });
     resize(400, 234);
-
-    for (int s = 0; s < systems::SystemCount; ++s) {
-        points_[static_cast<std::size_t>(s)] = systems::fitPoints(s);
-        radius_[static_cast<std::size_t>(s)] = systems::dotRadius(s);
-    }
 }
 
-void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
-                               const std::string& separator) {
-    system_ = system;
-    const auto index = static_cast<std::size_t>(system);
-    const std::vector<orbit::FitPoint>& points = points_[index];
+void FitQualityView::showCurve(int system, std::shared_ptr<const orbit::Curve> curve,
+                               std::optional<double> bestRmsKmS, const std::string& separator) {
+    const std::span<const orbit::FitPoint> points = systems::fitPoints(system);
     simulated_->setVisible(!systems::systemDataMeasured(system));
-
-    // A curve traced on another chart than the one its dots belong to (the redraw that a
-    // switch's clamp runs on the old chart) has no figures here.
-    const orbit::ChartCalibration& own = systems::SystemAt(system).Calibration;
-    const orbit::ChartCalibration& traced = curve.Setup.Trace.Calibration;
-    const bool comparable = curve.Traced && traced.BaselineY == own.BaselineY &&
-                            traced.PixelsPerDay == own.PixelsPerDay &&
-                            traced.PixelsPerKmS == own.PixelsPerKmS;
     std::vector<int> columns;
     std::vector<double> errors;
     for (const orbit::FitPoint& p : points) {
         columns.push_back(p.Column);
         errors.push_back(p.ErrKmS);
     }
-    if (!comparable) {
+
+    best_->setText(bestRmsKmS ? fromStd(FigureText(*bestRmsKmS, separator) + " km/s") : noFigure());
+    restore_->setEnabled(bestRmsKmS.has_value());
+
+    if (!curve || curve->System != system) {
         quality_ = {};
         quality_.Points = static_cast<int>(points.size());
         rms_->setText(noFigure());
         touched_->setText(noFigure());
         chiSquare_->setText(noFigure());
         plot_->setResiduals(std::move(columns), {}, std::move(errors), {}, separator);
-        showBest(system, separator);
         return;
     }
 
-    quality_ = orbit::EvaluateFit(curve.Setup.Trace, curve.Samples, points, radius_[index], &fits_);
+    quality_ = curve->Quality;
     if (quality_.Inside == 0) {
         rms_->setText(noFigure());
         chiSquare_->setText(noFigure());
@@ -240,23 +225,8 @@ void FitQualityView::showCurve(int system, const orbit::TracedCurve& curve,
         count += QStringLiteral(" (%1 außerhalb der Kurve)").arg(outside);
     touched_->setText(count);
     touched_->setCursorPosition(0);
-    plot_->setResiduals(std::move(columns), fits_, std::move(errors),
-                        orbit::ChooseResidualScale(fits_), separator);
-
-    // Only a curve that covers every dot can be the best: one that leaves dots out would
-    // win by ignoring them.
-    Best& best = bestBySystem_[index];
-    if (quality_.Inside == quality_.Points && quality_.Points > 0 &&
-        (!best.reached || quality_.RmsKmS < best.rmsKmS))
-        best = {true, quality_.RmsKmS, curve.Sliders};
-    showBest(system, separator);
-}
-
-void FitQualityView::showBest(int system, const std::string& separator) {
-    const Best& best = bestBySystem_[static_cast<std::size_t>(system)];
-    best_->setText(best.reached ? fromStd(FigureText(best.rmsKmS, separator) + " km/s")
-                                : noFigure());
-    restore_->setEnabled(best.reached);
+    plot_->setResiduals(std::move(columns), curve->Fits, std::move(errors),
+                        orbit::ChooseResidualScale(curve->Fits), separator);
 }
 
 } // namespace app

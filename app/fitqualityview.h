@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "orbit/drawcurve.h"
+#include "orbit/curve.h"
 #include "orbit/fitquality.h"
-#include "systems/referencesystems.h"
 
 #include <QWidget>
 
-#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,20 +43,19 @@ private:
     std::string separator_ = ",";
 };
 
-// "Wie gut passt die Kurve?": how well the curve in the trace bitmap fits the checked
-// system's dots, and the best fit reached for each system in this run.
+// "Wie gut passt die Kurve?": how well the curve on the chart fits its system's dots, and
+// the best fit reached for the system in this run.
 class FitQualityView : public QWidget {
     Q_OBJECT
 public:
     explicit FitQualityView(QWidget* parent = nullptr);
 
-    // Follows the trace bitmap: its curve, if any, against the dots of `system`.
-    void showCurve(int system, const orbit::TracedCurve& curve, const std::string& separator);
+    // The curve on the chart of `system`, or none, and the best fit reached for the system.
+    void showCurve(int system, std::shared_ptr<const orbit::Curve> curve,
+                   std::optional<double> bestRmsKmS, const std::string& separator);
 
-    // Called with the positions of the best fit so far when the user asks for them back.
-    void setOnRestore(std::function<void(const orbit::SliderPositions&)> restore) {
-        onRestore_ = std::move(restore);
-    }
+    // Called when the user asks for the best fit so far back.
+    void setOnRestore(std::function<void()> restore) { onRestore_ = std::move(restore); }
 
     QLineEdit* rmsField() const { return rms_; }
     QLineEdit* touchedField() const { return touched_; }
@@ -65,11 +64,10 @@ public:
     QPushButton* restoreButton() const { return restore_; }
     QLabel* simulatedNote() const { return simulated_; }
     ResidualPlot* plot() const { return plot_; }
+    // The figures shown now: those of the curve, or none but the number of dots.
     const orbit::FitQuality& quality() const { return quality_; }
 
 private:
-    void showBest(int system, const std::string& separator);
-
     QLineEdit* rms_ = nullptr;
     QLineEdit* touched_ = nullptr;
     QLineEdit* chiSquare_ = nullptr;
@@ -78,20 +76,8 @@ private:
     QLabel* simulated_ = nullptr;
     ResidualPlot* plot_ = nullptr;
 
-    // The dots of each system, as the fit quality compares them, and their radius.
-    std::array<std::vector<orbit::FitPoint>, systems::SystemCount> points_;
-    std::array<double, systems::SystemCount> radius_{};
-
-    struct Best {
-        bool reached = false;
-        double rmsKmS = 0.0;
-        orbit::SliderPositions sliders;
-    };
-    std::array<Best, systems::SystemCount> bestBySystem_{};
-    int system_ = 0;
     orbit::FitQuality quality_;
-    std::vector<orbit::PointFit> fits_; // reused from draw to draw
-    std::function<void(const orbit::SliderPositions&)> onRestore_;
+    std::function<void()> onRestore_;
 };
 
 // The text of a figure in km/s and of the chi-square: two decimals below 100, one above.

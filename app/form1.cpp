@@ -6,6 +6,7 @@
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
 #include "app/pictures.h"
+#include "app/session.h"
 #include "assets/fonts.h"
 #include "platform/application.h"
 #include "platform/imagebox.h"
@@ -13,6 +14,7 @@
 #include "platform/scrollbar.h"
 #include "platform/shape.h"
 #include "platform/tracebitmap.h"
+#include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
 #include "systems/rvdata.h"
 
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QWindow>
 
@@ -97,11 +100,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
     return button;
 }
 
-// ScrollBar<bar> with the range, start position and large step of the slider table.
-platform::ScrollBar* makeScrollBar(QWidget* parent, int bar, QRect geometry) {
-    const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+// The scroll bar of a slider, with the range, start position and large step of the slider
+// table; ScrollBar1 .. ScrollBar6 in slider order.
+platform::ScrollBar* makeScrollBar(QWidget* parent, orbit::Slider which, QRect geometry) {
+    const orbit::SliderInfo& slider = orbit::SliderOf(which);
     auto* scrollBar = new platform::ScrollBar(parent);
-    scrollBar->setObjectName(QStringLiteral("ScrollBar%1").arg(bar));
+    scrollBar->setObjectName(QStringLiteral("ScrollBar%1").arg(orbit::IndexOf(which) + 1));
     scrollBar->setGeometry(geometry);
     scrollBar->setRange(slider.Minimum, slider.Maximum, slider.Start, slider.LargeStep);
     return scrollBar;
@@ -155,10 +159,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     createAnalysisPanel();
     nameControls();
     setTabOrder();
+    Session_ = new app::Session(this);
     // Stored settings are in place; only now do the handlers listen.
     attachHandlers();
     FormCreate();
-    Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
     Scroller->setGeometry(rect());
     layOutContent();
 }
@@ -204,12 +208,12 @@ void TForm1::createControls() {
     Label9 = makeLabel(Panel1, "Label9", {464, 18}, QStringLiteral("Tage"), bold13, kWhite);
     Label10 = makeLabel(Panel1, "Label10", {464, 120}, QStringLiteral("M"), bold13, kWhite);
     Label13 = makeLabel(Panel1, "Label13", {477, 126}, QStringLiteral("Sonne"), regular11, kWhite);
-    ScrollBar1 = makeScrollBar(Panel1, 1, {104, 20, 281, 12});
-    ScrollBar2 = makeScrollBar(Panel1, 2, {104, 54, 281, 12});
-    ScrollBar3 = makeScrollBar(Panel1, 3, {104, 88, 281, 12});
-    ScrollBar4 = makeScrollBar(Panel1, 4, {105, 122, 281, 12});
-    ScrollBar5 = makeScrollBar(Panel1, 5, {103, 190, 281, 12});
-    ScrollBar6 = makeScrollBar(Panel1, 6, {104, 156, 281, 12});
+    ScrollBar1 = makeScrollBar(Panel1, orbit::Slider::Period, {104, 20, 281, 12});
+    ScrollBar2 = makeScrollBar(Panel1, orbit::Slider::Eccentricity, {104, 54, 281, 12});
+    ScrollBar3 = makeScrollBar(Panel1, orbit::Slider::Omega, {104, 88, 281, 12});
+    ScrollBar4 = makeScrollBar(Panel1, orbit::Slider::CompactMass, {105, 122, 281, 12});
+    ScrollBar5 = makeScrollBar(Panel1, orbit::Slider::TimeOffset, {103, 190, 281, 12});
+    ScrollBar6 = makeScrollBar(Panel1, orbit::Slider::Inclination, {104, 156, 281, 12});
     Edit1 = makeReadout(Panel1, "Edit1", {392, 14, 65, 22}, kBlack);
     Edit2 = makeReadout(Panel1, "Edit2", {392, 48, 65, 22}, kBlack);
     Edit3 = makeReadout(Panel1, "Edit3", {392, 82, 65, 22}, kBlack);
@@ -317,24 +321,13 @@ void TForm1::createInfoScreens() {
 
 void TForm1::createAnalysisPanel() {
     Analysis = new app::AnalysisPanel(Content);
-    // Through the sliders' setters, in the order of "optimaler Fit": every position that
-    // changes redraws, as if the user had set it.
-    Analysis->fitQuality()->setOnRestore([this](const orbit::SliderPositions& sliders) {
-        asOneStep([this, sliders] {
-            for (const int bar : systems::FitOrder)
-                scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
-                    orbit::PositionOf(sliders, bar));
-        });
+    Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
+    Analysis->massInclination()->diagram()->setHandlers({
+        [this] { Session_->beginMassCurveDrag(); },
+        [this](std::int32_t inclination) { Session_->moveAlongMassCurve(inclination); },
+        [this] { Session_->endMassCurveDrag(); },
+        [this](int degrees) { Session_->stepAlongMassCurve(degrees); },
     });
-    // Along the mass-inclination curve: the inclination first, then the mass that keeps the
-    // curve; each change draws as usual.
-    Analysis->massInclination()->setOnSetSliders(
-        [this](std::int32_t inclination, std::int32_t mass) {
-            asOneStep([this, inclination, mass] {
-                ScrollBar6->setPosition(inclination);
-                ScrollBar4->setPosition(mass);
-            });
-        });
     // The time under the mouse: a line over the chart and the star in the orbit view. The
     // trace bitmap stays as it is and nothing is traced.
     PaintBox1->setOnHover([this](std::optional<int> column) { showChartTime(column); });
@@ -342,13 +335,11 @@ void TForm1::createAnalysisPanel() {
 
 void TForm1::showChartTime(std::optional<int> column) {
     PaintBox1->setCursorColumn(column);
-    if (!column || !TracedCurve_.Traced) {
+    if (!column || !shownCurve_) {
         Analysis->orbitView()->showTime(std::nullopt);
         return;
     }
-    const orbit::TraceInput& in = TracedCurve_.Setup.Trace;
-    const double curveColumns = *column - orbit::LeftMarginPx - in.TimeOffsetPx;
-    Analysis->orbitView()->showTime(curveColumns / in.Calibration.PixelsPerDay * 86400.0);
+    Analysis->orbitView()->showTime(shownCurve_->Axis.secondsAt(*column));
 }
 
 void TForm1::layOutContent() {
@@ -431,13 +422,13 @@ void TForm1::nameControls() {
     // buttons); the others get a German name here, and the labels beside them point at them.
     QLabel* const sliderLabels[orbit::SliderCount] = {Label1, Label2, Label3,
                                                       Label4, Label5, Label6};
-    for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
-        platform::ScrollBar* scrollBar = scrollBars()[static_cast<std::size_t>(bar - 1)];
-        const orbit::SliderInfo& slider = orbit::SliderOf(bar);
+    for (const orbit::Slider which : orbit::AllSliders) {
+        platform::ScrollBar* scrollBar = scrollBarOf(which);
+        const orbit::SliderInfo& slider = orbit::SliderOf(which);
         scrollBar->setAccessibleName(fromUtf8(slider.Name));
         scrollBar->setAccessibleDescription(QStringLiteral("Ein Schritt: ") +
                                             fromUtf8(slider.Unit));
-        sliderLabels[bar - 1]->setBuddy(scrollBar);
+        sliderLabels[orbit::IndexOf(which)]->setBuddy(scrollBar);
     }
     const char* const readoutNames[] = {
         "Umlaufzeit in Tagen",      "Exzentrizität",
@@ -465,13 +456,12 @@ void TForm1::nameControls() {
 void TForm1::describeChart() {
     // What a sighted user sees at a glance: which system, how many dots of which kind, and
     // whether a curve lies over them.
-    const int system = checkedSystemIndex();
+    const int system = shownSystem_;
     const int dots = static_cast<int>(systems::dataPoints(system).size());
     const QString kind = systems::systemDataMeasured(system) ? QStringLiteral("gemessene")
                                                              : QStringLiteral("simulierte");
-    const QString curve = TracedCurve_.Traced
-                              ? QStringLiteral("Eine berechnete Kurve ist eingezeichnet.")
-                              : QStringLiteral("Keine Kurve eingezeichnet.");
+    const QString curve = shownCurve_ ? QStringLiteral("Eine berechnete Kurve ist eingezeichnet.")
+                                      : QStringLiteral("Keine Kurve eingezeichnet.");
     PaintBox1->setAccessibleDescription(
         QStringLiteral("Radialgeschwindigkeiten von %1: %2 %3 Punkte. %4")
             .arg(fromUtf8(systems::SystemAt(system).Caption))
@@ -519,23 +509,16 @@ void TForm1::setTabOrder() {
 }
 
 void TForm1::attachHandlers() {
-    // Each change is noted for undo before the slider's own handler draws.
     void (TForm1::*const sliderHandlers[orbit::SliderCount])() = {
         &TForm1::ScrollBar1Change, &TForm1::ScrollBar2Change, &TForm1::ScrollBar3Change,
         &TForm1::ScrollBar4Change, &TForm1::ScrollBar5Change, &TForm1::ScrollBar6Change};
-    for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
-        scrollBars()[static_cast<std::size_t>(bar - 1)]->setOnChange(
-            [this, bar, handler = sliderHandlers[bar - 1]] {
-                if (historyPaused_ == 0)
-                    History_.noteSlider(bar, currentSetting());
-                (this->*handler)();
-            });
-    }
+    const auto bars = scrollBars();
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        bars[i]->setOnChange([this, handler = sliderHandlers[i]] { (this->*handler)(); });
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { asOneStep([this] { Button3Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
@@ -545,7 +528,8 @@ void TForm1::attachHandlers() {
     connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
 
     // A radio button's handler runs only when the user checks a button that was not
-    // checked: toggled(true) is exactly that, since nothing else checks them.
+    // checked: toggled(true) is exactly that, since the window checks them only with their
+    // signals blocked.
     void (TForm1::*const radioHandlers[systems::SystemCount])() = {
         &TForm1::RadioButton1Click, &TForm1::RadioButton2Click, &TForm1::RadioButton3Click,
         &TForm1::RadioButton4Click, &TForm1::RadioButton5Click, &TForm1::RadioButton6Click};
@@ -554,9 +538,11 @@ void TForm1::attachHandlers() {
         connect(radios[i], &QRadioButton::toggled, this,
                 [this, handler = radioHandlers[i]](bool on) {
                     if (on)
-                        asOneStep([this, handler] { (this->*handler)(); });
+                        (this->*handler)();
                 });
     }
+
+    connect(Session_, &app::Session::changed, this, &TForm1::sessionChanged);
 
     // Keys of the whole window. None changes a caption of the layout.
     auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -570,49 +556,23 @@ void TForm1::attachHandlers() {
         else if (!Panel4->isHidden())
             Button7Click();
     });
-    shortcut(QKeySequence::Undo, [this] { applySetting(History_.undo()); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-             [this] { applySetting(History_.redo()); });
+    shortcut(QKeySequence::Undo, [this] { Session_->undo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Session_->redo(); });
     if (QKeySequence(QKeySequence::Redo) != QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
-        shortcut(QKeySequence::Redo, [this] { applySetting(History_.redo()); });
-}
-
-app::Setting TForm1::currentSetting() const {
-    return {checkedSystemIndex(), redrawInput().Sliders};
-}
-
-void TForm1::asOneStep(const std::function<void()>& action) {
-    ++historyPaused_;
-    action();
-    --historyPaused_;
-    if (historyPaused_ == 0)
-        History_.noteStep(currentSetting());
-}
-
-void TForm1::applySetting(const std::optional<app::Setting>& setting) {
-    if (!setting)
-        return;
-    // Through the controls, as the user would: the switch first, for its period range,
-    // then every slider that differs, each drawing as usual.
-    ++historyPaused_;
-    if (setting->System != checkedSystemIndex())
-        radioButtons()[static_cast<std::size_t>(setting->System)]->click();
-    for (const int bar : systems::FitOrder)
-        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(
-            orbit::PositionOf(setting->Sliders, bar));
-    --historyPaused_;
+        shortcut(QKeySequence::Redo, [this] { Session_->redo(); });
 }
 
 // ---- Start-up, clearing, ending ----
 
 void TForm1::FormCreate() {
-    ChartCalibration_ = systems::ReferenceSystems[systems::GaiaBH1].Calibration;
+    shownSystem_ = systems::GaiaBH1;
     // Qt widgets always paint through a back buffer; nothing to switch on.
     Image->setPicture(Image1->picture(), Image1->devicePicture());
-    platform::processMessages();
     TraceBitmap_ = std::make_unique<platform::TraceBitmap>(PaintBox1->width(), PaintBox1->height());
-    resetTraceBitmapFromBackground();
+    TraceBitmap_->reset(Image->picture(), Image->devicePicture());
     TraceBitmap_->canvas().setPenColor(0xff000000u);
+    Analysis->showCurve(shownSystem_, nullptr, std::nullopt,
+                        QLocale().decimalPoint().toStdString());
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
@@ -635,182 +595,207 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::Button4Click() {
-    settleOwedRedraw();
-    platform::processMessages();
-    resetTraceBitmapFromBackground();
-    presentTraceBitmap();
+    Session_->clear();
 }
 
 void TForm1::Button2Click() {
-    // The trace bitmap goes with the window, not here: a redraw interrupted by this click
-    // resumes after it and still presents.
+    // The trace bitmap goes with the window, not here: a round of updates that took this
+    // click among its queued input goes on after it and still presents.
     close();
 }
 
-void TForm1::resetTraceBitmapFromBackground() {
-    if (TraceBitmap_)
-        TraceBitmap_->reset(Image->picture(), Image->devicePicture());
-    // The samples go with the curve they describe.
-    TracedCurve_.clear();
-}
-
-// ---- Redraws ----
-
-orbit::RedrawInput TForm1::redrawInput() const {
-    orbit::RedrawInput in;
-    for (int bar = 1; bar <= orbit::SliderCount; ++bar)
-        orbit::PositionRef(in.Sliders, bar) =
-            scrollBars()[static_cast<std::size_t>(bar - 1)]->position();
-    in.System = systems::SystemAt(checkedSystemIndex()).Constants;
-    in.Calibration = ChartCalibration_;
-    in.DecimalSeparator = QLocale().decimalPoint().toStdString();
-    return in;
-}
-
-void TForm1::drawOnce() {
-    guarded(this, [this] { orbit::DrawCurve(redrawInput(), *this); });
-}
-
-void TForm1::redraw() {
-    if (redrawNesting_ >= MaxRedrawNesting) {
-        // One level deeper would only grow the stack by a redraw per queued event. The
-        // positions are already set; the level below draws once more when its queue is
-        // worked off, with whatever the sliders say then.
-        redrawOwed_ = true;
-        return;
-    }
-    ++redrawNesting_;
-    deepestRedrawNesting_ = std::max(deepestRedrawNesting_, redrawNesting_);
-    do {
-        redrawOwed_ = false;
-        drawOnce();
-    } while (redrawOwed_);
-    --redrawNesting_;
-}
-
-void TForm1::settleOwedRedraw() {
-    // A handler that changes what a redraw shows (the chart, the cleared bitmap) first
-    // draws what is owed, on the state the deferred changes were made in, so that the
-    // burst ends where the same input one event at a time would have ended. Nothing is
-    // processed inside this draw: that would nest again.
-    if (!redrawOwed_)
-        return;
-    redrawOwed_ = false;
-    const bool wasSuppressed = processingSuppressed_;
-    processingSuppressed_ = true;
-    drawOnce();
-    processingSuppressed_ = wasSuppressed;
-}
+// ---- The user's actions, sent to the session ----
 
 void TForm1::Button1Click() {
-    redraw();
+    Session_->redraw();
 }
 void TForm1::ScrollBar1Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::Period, ScrollBar1->position());
 }
 void TForm1::ScrollBar2Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::Eccentricity, ScrollBar2->position());
 }
 void TForm1::ScrollBar3Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::Omega, ScrollBar3->position());
 }
 void TForm1::ScrollBar4Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::CompactMass, ScrollBar4->position());
 }
 void TForm1::ScrollBar5Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::TimeOffset, ScrollBar5->position());
 }
 void TForm1::ScrollBar6Change() {
-    redraw();
+    Session_->setPosition(orbit::Slider::Inclination, ScrollBar6->position());
 }
-
-void TForm1::setReadout(int edit, const std::string& text) {
-    QLineEdit* box = readouts().at(static_cast<std::size_t>(edit - 1));
-    box->setText(QString::fromStdString(text));
-    // A text wider than its box shows its beginning, never a scrolled tail.
-    box->setCursorPosition(0);
-}
-
-orbit::TraceTarget TForm1::resetTraceBitmap() {
-    ++drawCount_;
-    resetTraceBitmapFromBackground();
-    if (!TraceBitmap_)
-        return {};
-    return {&TraceBitmap_->canvas(), &TracedCurve_};
-}
-
-void TForm1::processPendingMessages() {
-    if (!processingSuppressed_)
-        platform::processMessages();
-}
-
-void TForm1::presentTraceBitmap() {
-    if (!TraceBitmap_)
-        return;
-    PaintBox1->present(TraceBitmap_->image(), TraceBitmap_->background(),
-                       TraceBitmap_->deviceBackground());
-    describeChart();
-    // The panel shows what the chart shows: the curve in the bitmap.
-    Analysis->showCurve(checkedSystemIndex(), TracedCurve_, redrawInput().DecimalSeparator);
-}
-
-// ---- Reference systems ----
 
 void TForm1::RadioButton1Click() {
-    switchSystem(systems::GaiaBH1);
+    Session_->switchSystem(systems::GaiaBH1);
 }
 void TForm1::RadioButton2Click() {
-    switchSystem(systems::GaiaNS1);
+    Session_->switchSystem(systems::GaiaNS1);
 }
 void TForm1::RadioButton3Click() {
-    switchSystem(systems::GaiaBH2);
+    Session_->switchSystem(systems::GaiaBH2);
 }
 void TForm1::RadioButton4Click() {
-    switchSystem(systems::GaiaBH3);
+    Session_->switchSystem(systems::GaiaBH3);
 }
 void TForm1::RadioButton5Click() {
-    switchSystem(systems::Sagittarius);
+    Session_->switchSystem(systems::Sagittarius);
 }
 void TForm1::RadioButton6Click() {
-    switchSystem(systems::J1655);
-}
-
-void TForm1::switchSystem(int index) {
-    settleOwedRedraw();
-    const auto& row = systems::SystemAt(index);
-    // A lower maximum may clamp the period and redraw at once, still on the old chart.
-    ScrollBar1->setMax(row.PeriodMax);
-    settleOwedRedraw();
-    // That redraw ran queued input; if the user picked yet another system there, that
-    // switch has done all of its work, and finishing this one would leave the chart of
-    // one system under the radio button of another.
-    if (checkedSystemIndex() != index)
-        return;
-    ChartCalibration_ = row.Calibration;
-    const platform::ImageBox* holder = chartHolders()[static_cast<std::size_t>(index)];
-    Image->setPicture(holder->picture(), holder->devicePicture());
-    Label16->setText(fromUtf8(row.StarMassLabel));
-    Label16->adjustSize();
-    Edit6->clear();
-    Edit7->clear();
-    // The chart area keeps what was presented last, so the new chart is presented here;
-    // otherwise a later presentation would bring back the old system's chart. It comes
-    // before the queued input runs, so that a curve drawn there is not wiped out after it.
-    resetTraceBitmapFromBackground();
-    presentTraceBitmap();
-    platform::processMessages();
+    Session_->switchSystem(systems::J1655);
 }
 
 void TForm1::Button3Click() {
-    redraw();
-    const orbit::SliderPositions& fit = systems::SystemAt(checkedSystemIndex()).Fit;
-    // Every position that really changes redraws through its slider's change event.
-    for (const int bar : systems::FitOrder)
-        scrollBars()[static_cast<std::size_t>(bar - 1)]->setPosition(orbit::PositionOf(fit, bar));
+    Session_->applyBestFit();
 }
 
 void TForm1::Button8Click() {
-    ScrollBar6->setPosition(orbit::EdgeOnInclination);
+    Session_->setEdgeOn();
+}
+
+// ---- From the session to the screen ----
+
+void TForm1::sessionChanged(app::Session::Change change) {
+    // The controls follow at once, so that the next queued key starts from where the last
+    // one left the setting; the curve follows when runUpdates gets to it.
+    followSession();
+    const app::Setting& now = Session_->setting();
+    switch (change.effect) {
+    case app::Session::Effect::Draw:
+        pending_.chart = Pending::Chart::Curve;
+        pending_.elements = pending_.results = Pending::Readouts::Of;
+        pending_.elementsOf = pending_.resultsOf = now;
+        break;
+    case app::Session::Effect::Switch:
+        // The new chart without a curve and no results yet; the elements change only where
+        // the new period range clamped the period.
+        pending_.chart = Pending::Chart::Bare;
+        if (change.periodClamped) {
+            pending_.elements = Pending::Readouts::Of;
+            pending_.elementsOf = now;
+        }
+        pending_.results = Pending::Readouts::Empty;
+        break;
+    case app::Session::Effect::Clear:
+        pending_.chart = Pending::Chart::Bare;
+        break;
+    }
+    runUpdates();
+}
+
+void TForm1::followSession() {
+    const app::Setting& now = Session_->setting();
+    const auto radios = radioButtons();
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        const QSignalBlocker block(radios[i]);
+        if (static_cast<int>(i) == now.System)
+            radios[i]->setChecked(true);
+    }
+    for (const orbit::Slider slider : orbit::AllSliders) {
+        platform::ScrollBar* bar = scrollBarOf(slider);
+        const QSignalBlocker block(bar);
+        if (slider == orbit::Slider::Period)
+            bar->setMax(Session_->periodMaximum());
+        bar->setPosition(orbit::PositionOf(now.Positions, slider));
+    }
+}
+
+void TForm1::runUpdates() {
+    // Never inside itself: whatever the queued input taken during a round asks for is left
+    // in pending_, and the loop takes it up next.
+    if (updating_)
+        return;
+    updating_ = true;
+    while (pending_.any()) {
+        const Pending work = std::exchange(pending_, Pending{});
+        showChartOf(Session_->system());
+        writeReadouts(work.elements, work.elementsOf, false);
+        writeReadouts(work.results, work.resultsOf, true);
+        if (work.chart == Pending::Chart::Curve)
+            DrawCurve();
+        else if (work.chart == Pending::Chart::Bare)
+            clearChart();
+    }
+    updating_ = false;
+}
+
+void TForm1::showChartOf(int system) {
+    if (system == shownSystem_)
+        return;
+    shownSystem_ = system;
+    const platform::ImageBox* holder = chartHolders()[static_cast<std::size_t>(system)];
+    Image->setPicture(holder->picture(), holder->devicePicture());
+    Label16->setText(fromUtf8(systems::SystemAt(system).StarMassLabel));
+    Label16->adjustSize();
+}
+
+void TForm1::writeReadouts(Pending::Readouts what, const app::Setting& of, bool results) {
+    if (what == Pending::Readouts::Unchanged)
+        return;
+    std::optional<orbit::ReadoutTexts> texts;
+    if (what == Pending::Readouts::Of) {
+        const systems::ReferenceSystem& row = systems::SystemAt(of.System);
+        const orbit::OrbitSetup setup =
+            orbit::SetUpOrbit(of.Positions, row.Constants, row.Calibration);
+        texts = orbit::FormatReadouts(setup.Elements, setup.Derived,
+                                      QLocale().decimalPoint().toStdString());
+    }
+    for (const orbit::Readout readout : orbit::AllReadouts) {
+        if (orbit::IsDerivedReadout(readout) != results)
+            continue;
+        QLineEdit* box = readoutOf(readout);
+        box->setText(texts ? QString::fromStdString((*texts)[orbit::IndexOf(readout)]) : QString());
+        // A text wider than its box shows its beginning, never a scrolled tail.
+        box->setCursorPosition(0);
+    }
+}
+
+void TForm1::DrawCurve() {
+    ++drawCount_;
+    const app::Setting& now = Session_->setting();
+    const systems::ReferenceSystem& row = systems::SystemAt(now.System);
+    const orbit::CurveRequest request{now.System,
+                                      now.Positions,
+                                      row.Constants,
+                                      row.Calibration,
+                                      systems::fitPoints(now.System),
+                                      systems::dotRadius(now.System)};
+    TraceBitmap_->reset(Image->picture(), Image->devicePicture());
+    shownCurve_.reset();
+    guarded(this, [&] {
+        shownCurve_ =
+            std::make_shared<const orbit::Curve>(orbit::MakeCurve(request, TraceBitmap_->canvas()));
+    });
+    // A curve that could not be traced is not presented.
+    if (!shownCurve_)
+        return;
+    if (afterTrace_)
+        afterTrace_();
+    // Input that arrived while the curve was traced is taken here, before it is presented:
+    // it changes the session and adds to pending_, which the next round draws. This is the
+    // only place where queued input runs in the middle of the program's own work.
+    platform::processMessages();
+    Session_->noteCurve(*shownCurve_);
+    presentTraceBitmap();
+}
+
+void TForm1::clearChart() {
+    TraceBitmap_->reset(Image->picture(), Image->devicePicture());
+    shownCurve_.reset();
+    presentTraceBitmap();
+}
+
+void TForm1::presentTraceBitmap() {
+    PaintBox1->present(TraceBitmap_->image(), TraceBitmap_->background(),
+                       TraceBitmap_->deviceBackground());
+    describeChart();
+    // The panel shows what the chart shows: the curve in the bitmap, on the chart it holds.
+    const std::optional<app::Session::Best>& best = Session_->bestFit(shownSystem_);
+    Analysis->showCurve(shownSystem_, shownCurve_,
+                        best ? std::optional<double>(best->RmsKmS) : std::nullopt,
+                        QLocale().decimalPoint().toStdString());
 }
 
 // ---- Information and data screens ----
@@ -827,7 +812,6 @@ void TForm1::Button6Click() {
 void TForm1::Button7Click() {
     Panel4->setVisible(false);
     layOutContent();
-    platform::processMessages();
     presentTraceBitmap();
 }
 
@@ -839,7 +823,6 @@ void TForm1::Button9Click() {
 void TForm1::Button11Click() {
     Panel6->setVisible(false);
     layOutContent();
-    platform::processMessages();
     presentTraceBitmap();
 }
 
@@ -849,7 +832,7 @@ std::array<platform::ScrollBar*, orbit::SliderCount> TForm1::scrollBars() const 
     return {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5, ScrollBar6};
 }
 
-std::array<QLineEdit*, 7> TForm1::readouts() const {
+std::array<QLineEdit*, orbit::ReadoutCount> TForm1::readouts() const {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/settinghistory.h"
+#include "app/session.h"
 #include "orbit/calibration.h"
-#include "orbit/drawcurve.h"
+#include "orbit/curve.h"
 #include "systems/referencesystems.h"
 
 #include <QWidget>
@@ -56,7 +56,11 @@ class TraceBitmap;
 //                   Button6 "zum Programm", Shape2 the frame around it, Label14 the credit
 //   Panel6          the data screen: Image6 its picture, Button11 "X"
 //   Analysis        not in the original layout: the "Auswertung" panel right of it all
-class TForm1 : public QWidget, private orbit::DrawCurveEffects {
+//
+// What the user has set lives in the session (session()); the controls send it the user's
+// actions and follow it. What the screen shows follows from the session in one place,
+// runUpdates(), which draws with DrawCurve and never runs inside itself.
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -144,27 +148,35 @@ public:
     void RadioButton5Click();
     void RadioButton6Click();
 
+    // The scroll bars in slider order: ScrollBar1 .. ScrollBar6.
     std::array<platform::ScrollBar*, orbit::SliderCount> scrollBars() const;
-    std::array<QLineEdit*, 7> readouts() const;
+    platform::ScrollBar* scrollBarOf(orbit::Slider slider) const {
+        return scrollBars()[orbit::IndexOf(slider)];
+    }
+    std::array<QLineEdit*, orbit::ReadoutCount> readouts() const;
+    QLineEdit* readoutOf(orbit::Readout readout) const {
+        return readouts()[orbit::IndexOf(readout)];
+    }
     std::array<QRadioButton*, systems::SystemCount> radioButtons() const;
     std::array<platform::ImageBox*, systems::SystemCount> chartHolders() const;
     // Index of the checked radio button, in radio-button order.
     int checkedSystemIndex() const;
 
-    const orbit::ChartCalibration& chartCalibration() const { return ChartCalibration_; }
+    app::Session& session() { return *Session_; }
+    const app::Session& session() const { return *Session_; }
+    // The calibration of the chart the chart area shows.
+    const orbit::ChartCalibration& chartCalibration() const {
+        return systems::SystemAt(shownSystem_).Calibration;
+    }
     const platform::TraceBitmap* traceBitmap() const { return TraceBitmap_.get(); }
-    // The curve the trace bitmap holds, with its samples.
-    const orbit::TracedCurve& tracedCurve() const { return TracedCurve_; }
-    // What a redraw would start from now: the sliders, the checked system, the chart.
-    orbit::RedrawInput redrawInput() const;
-    // How many redraws have run since the window was created.
+    // The curve the trace bitmap holds, or none while it holds the bare chart.
+    const std::shared_ptr<const orbit::Curve>& shownCurve() const { return shownCurve_; }
+    // How many curves have been traced since the window was created.
     int drawCount() const { return drawCount_; }
 
-    // Redraws nest when queued input runs inside one; beyond this depth a slider change
-    // only marks that a redraw is owed (see redraw()).
-    static constexpr int MaxRedrawNesting = 8;
-    // The deepest nesting of redraws so far.
-    int deepestRedrawNesting() const { return deepestRedrawNesting_; }
+    // For tests: runs after every trace, before queued input is taken, as a slow machine
+    // would spend the time there.
+    void setAfterTraceForTests(std::function<void()> hook) { afterTrace_ = std::move(hook); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,11 +184,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // DrawCurveEffects
-    void setReadout(int edit, const std::string& text) override;
-    orbit::TraceTarget resetTraceBitmap() override;
-    void processPendingMessages() override;
-    void presentTraceBitmap() override;
+    // What the next round of runUpdates brings to the screen. Each of the session's changes
+    // adds to it; a later change overrides what an earlier one asked of the same part, so
+    // the screen ends where the same changes one at a time would have left it.
+    struct Pending {
+        enum class Chart { Unchanged, Curve, Bare };
+        enum class Readouts { Unchanged, Of, Empty };
+        Chart chart = Chart::Unchanged;
+        Readouts elements = Readouts::Unchanged; // Edit1 .. Edit5
+        Readouts results = Readouts::Unchanged;  // Edit6, Edit7
+        app::Setting elementsOf;                 // the setting the readouts show
+        app::Setting resultsOf;
+        bool any() const {
+            return chart != Chart::Unchanged || elements != Readouts::Unchanged ||
+                   results != Readouts::Unchanged;
+        }
+    };
 
     void createControls();
     void createInfoScreens();
@@ -187,30 +210,28 @@ private:
     int screenScale() const;
     void adoptScreenScale();
     void describeChart();
-    app::Setting currentSetting() const;
-    // Runs a user action that may move several sliders (a fit, a switch) as one undo step.
-    void asOneStep(const std::function<void()>& action);
-    void applySetting(const std::optional<app::Setting>& setting);
     void attachHandlers();
     void setTabOrder();
-    void redraw();
-    void drawOnce();
-    void settleOwedRedraw();
-    void switchSystem(int index);
-    void resetTraceBitmapFromBackground();
 
-    orbit::ChartCalibration ChartCalibration_;
-    // Lives as long as the window, so a handler resuming after "Ende" inside a nested
-    // processing of messages never meets a released bitmap.
+    void sessionChanged(app::Session::Change change);
+    void followSession();
+    void runUpdates();
+    void DrawCurve();
+    void showChartOf(int system);
+    void clearChart();
+    void writeReadouts(Pending::Readouts what, const app::Setting& of, bool results);
+    void presentTraceBitmap();
+
+    app::Session* Session_ = nullptr;
+    int shownSystem_ = systems::GaiaBH1; // whose chart the chart area shows
+    // Lives as long as the window, so a round of updates that goes on after "Ende" was
+    // taken among the queued input never meets a released bitmap.
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;
-    orbit::TracedCurve TracedCurve_;
+    std::shared_ptr<const orbit::Curve> shownCurve_;
+    Pending pending_;
+    bool updating_ = false;
     int drawCount_ = 0;
-    int redrawNesting_ = 0;
-    int deepestRedrawNesting_ = 0;
-    bool redrawOwed_ = false;
-    bool processingSuppressed_ = false;
-    app::SettingHistory History_{app::Setting{systems::GaiaBH1, orbit::StartPositions}};
-    int historyPaused_ = 0;
+    std::function<void()> afterTrace_;
     int deviceScale_ = 1; // device pixels per pixel the pictures have twins for
     bool screenWatched_ = false;
 };

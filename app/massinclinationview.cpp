@@ -6,6 +6,7 @@
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
+#include "systems/referencesystems.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,23 +208,35 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     }
 }
 
-void MassInclinationDiagram::moveTo(double inclinationDeg) {
-    if (!setting_ || !onMoveAlong_)
-        return;
-    const double clamped = std::clamp(inclinationDeg, 0.0, 180.0);
-    onMoveAlong_(static_cast<std::int32_t>(std::lround(clamped * 10)));
+void MassInclinationDiagram::moveTo(double x) {
+    if (handlers_.movedTo)
+        handlers_.movedTo(static_cast<std::int32_t>(std::lround(inclinationAt(x) * 10)));
 }
 
 void MassInclinationDiagram::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        moveTo(inclinationAt(event->position().x()));
+    // Without a curve there is nothing to move along.
+    if (event->button() == Qt::LeftButton && setting_ && !dragging_) {
+        dragging_ = true;
+        if (handlers_.pressed)
+            handlers_.pressed();
+        moveTo(event->position().x());
+    }
     QWidget::mousePressEvent(event);
 }
 
 void MassInclinationDiagram::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton)
-        moveTo(inclinationAt(event->position().x()));
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        moveTo(event->position().x());
     QWidget::mouseMoveEvent(event);
+}
+
+void MassInclinationDiagram::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        if (handlers_.released)
+            handlers_.released();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void MassInclinationDiagram::keyPressEvent(QKeyEvent* event) {
@@ -231,9 +244,10 @@ void MassInclinationDiagram::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // A degree per key press, from the setting's own inclination.
-    const double step = event->key() == Qt::Key_Right ? 1.0 : -1.0;
-    moveTo(std::round(setting_->inclinationDeg) + step);
+    // A degree per key press, counted from the setting as it is when the key arrives, not
+    // from the curve drawn last: keys that come faster than curves all count.
+    if (handlers_.stepped)
+        handlers_.stepped(event->key() == Qt::Key_Right ? 1 : -1);
     event->accept();
 }
 
@@ -272,34 +286,23 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
     minimumMass_->setAccessibleDescription(QStringLiteral(
         "Die kleinste Masse des Begleiters, die zur Kurve passt: bei 90° Inklination"));
     resize(400, 236);
-
-    diagram_->setOnMoveAlong([this](std::int32_t inclination) {
-        if (!diagram_->setting() || !onSetSliders_)
-            return;
-        const std::int32_t mass = orbit::MassPositionOnCurve(anchor_, inclination, system_);
-        moving_ = true;
-        onSetSliders_(inclination, mass);
-        moving_ = false;
-    });
 }
 
-void MassInclinationView::showCurve(const orbit::SystemConstants& system,
-                                    const orbit::TracedCurve& curve, const std::string& separator) {
-    system_ = system;
-    if (!curve.Traced) {
+void MassInclinationView::showCurve(const std::shared_ptr<const orbit::Curve>& curve,
+                                    const std::string& separator) {
+    if (!curve) {
         diagram_->setSetting(std::nullopt);
         massFunction_->setText(noFigure());
         minimumMass_->setText(noFigure());
         return;
     }
-    const orbit::OrbitElements& e = curve.Setup.Elements;
+    const double massStar = systems::SystemAt(curve->System).Constants.MassStar;
+    const orbit::OrbitElements& e = curve->Setup.Elements;
     MassInclinationDiagram::Setting s;
-    s.massFunction = orbit::MassFunction(e, system.MassStar);
-    s.starMass = system.MassStar / static_cast<double>(orbit::model::SolarMass);
+    s.massFunction = orbit::MassFunction(e, massStar);
+    s.starMass = massStar / static_cast<double>(orbit::model::SolarMass);
     s.compactMass = e.MassBH / static_cast<double>(orbit::model::SolarMass);
     s.inclinationDeg = e.InclinationDeg;
-    if (!moving_)
-        anchor_ = s.massFunction;
     diagram_->setSetting(s);
     massFunction_->setText(
         QString::fromStdString(orbit::FormatMassReadout(s.massFunction, separator)));

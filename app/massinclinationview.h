@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "orbit/calibration.h"
-#include "orbit/drawcurve.h"
+#include "orbit/curve.h"
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,8 @@ namespace app {
 // The mass–inclination diagram: every compact mass M and inclination i that give the
 // current curve, M on a logarithmic axis over i from 0 to 180 degrees, with the current
 // setting marked on it, the minimum (edge on) labelled and the neutron-star masses shaded.
-// Clicking or dragging along the curve, or Left/Right while it has focus, moves the
-// inclination and the mass sliders together so that the curve stays the same.
+// Clicking or dragging along the curve, or Left/Right while it has focus, asks for the
+// inclination and the mass to move together so that the curve stays the same.
 class MassInclinationDiagram : public QWidget {
     Q_OBJECT
 public:
@@ -35,10 +36,15 @@ public:
     void setSetting(std::optional<Setting> setting);
     const std::optional<Setting>& setting() const { return setting_; }
 
-    // Asked for a new inclination (slider position) along the curve.
-    void setOnMoveAlong(std::function<void(std::int32_t inclinationPosition)> handler) {
-        onMoveAlong_ = std::move(handler);
-    }
+    // What the user asks for: a drag from press to release (with every inclination it
+    // passes, as a slider position), and steps of a degree from the keyboard.
+    struct Handlers {
+        std::function<void()> pressed;
+        std::function<void(std::int32_t inclinationPosition)> movedTo;
+        std::function<void()> released;
+        std::function<void(int degrees)> stepped;
+    };
+    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
     // The diagram's axes, for tests and for the painting.
     double xOfInclination(double degrees) const;
@@ -51,16 +57,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRectF plotArea() const;
-    void moveTo(double inclinationDeg);
+    void moveTo(double x);
 
     std::optional<Setting> setting_;
     double massBottom_ = 0.1; // solar masses at the bottom and top of the axis
     double massTop_ = 1000.0;
-    std::function<void(std::int32_t)> onMoveAlong_;
+    bool dragging_ = false;
+    Handlers handlers_;
 };
 
 // The lower part of the panel's mass section: the diagram and the two figures it explains.
@@ -69,14 +77,8 @@ class MassInclinationView : public QWidget {
 public:
     explicit MassInclinationView(QWidget* parent = nullptr);
 
-    // Follows the trace bitmap's curve, for a system with these constants.
-    void showCurve(const orbit::SystemConstants& system, const orbit::TracedCurve& curve,
-                   const std::string& separator);
-
-    // Moves the inclination slider and then the mass slider (positions).
-    void setOnSetSliders(std::function<void(std::int32_t inclination, std::int32_t mass)> handler) {
-        onSetSliders_ = std::move(handler);
-    }
+    // The curve on the chart, or none.
+    void showCurve(const std::shared_ptr<const orbit::Curve>& curve, const std::string& separator);
 
     MassInclinationDiagram* diagram() const { return diagram_; }
     QLineEdit* massFunctionField() const { return massFunction_; }
@@ -86,12 +88,6 @@ private:
     MassInclinationDiagram* diagram_ = nullptr;
     QLineEdit* massFunction_ = nullptr;
     QLineEdit* minimumMass_ = nullptr;
-    orbit::SystemConstants system_;
-    // f of the setting where the current move along the curve began: each rounded mass
-    // position shifts f a little, and those shifts must not add up over a drag.
-    double anchor_ = 0.0;
-    bool moving_ = false;
-    std::function<void(std::int32_t, std::int32_t)> onSetSliders_;
 };
 
 } // namespace app

@@ -59,11 +59,11 @@ OrbitView::OrbitView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void OrbitView::showCurve(const orbit::TracedCurve& curve, const std::string& separator) {
+void OrbitView::showCurve(std::shared_ptr<const orbit::Curve> curve, const std::string& separator) {
     separator_ = separator;
-    curve_ = curve.Traced && !curve.Samples.empty() ? &curve : nullptr;
+    curve_ = curve && !curve->Samples.empty() ? std::move(curve) : nullptr;
     if (curve_) {
-        shape_ = orbit::MakeOrbitShape(curve.Setup.Elements, curve.Setup.Derived,
+        shape_ = orbit::MakeOrbitShape(curve_->Setup.Elements, curve_->Setup.Derived,
                                        static_cast<double>(orbit::model::AstronomicalUnit));
         outline_ = orbit::OrbitPolyline(shape_, kOutlineSegments);
     }
@@ -71,17 +71,12 @@ void OrbitView::showCurve(const orbit::TracedCurve& curve, const std::string& se
 }
 
 void OrbitView::showTime(std::optional<double> secondsSinceStart) {
-    // The record is the window's and is cleared with the bitmap; until the next showCurve
-    // it may hold no samples.
-    if (curve_ && (!curve_->Traced || curve_->Samples.empty()))
-        curve_ = nullptr;
     if (!curve_) {
         anomaly_.reset();
     } else if (!secondsSinceStart) {
         anomaly_ = curve_->Samples.front().TrueAnomaly;
     } else {
-        anomaly_ =
-            orbit::AnomalyAtTime(curve_->Samples, curve_->Setup.Trace.TimeStep, *secondsSinceStart);
+        anomaly_ = orbit::AnomalyAtTime(curve_->Samples, curve_->Axis.TimeStep, *secondsSinceStart);
     }
     update();
 }

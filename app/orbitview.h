@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "orbit/drawcurve.h"
+#include "orbit/curve.h"
 #include "orbit/orbitgeometry.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,8 @@ class OrbitView : public QWidget {
 public:
     explicit OrbitView(QWidget* parent = nullptr);
 
-    // Follows the trace bitmap's curve; the star goes to the curve's first sample.
-    void showCurve(const orbit::TracedCurve& curve, const std::string& separator);
+    // The curve on the chart, or none; the star goes to the curve's first sample.
+    void showCurve(std::shared_ptr<const orbit::Curve> curve, const std::string& separator);
 
     // The star at `secondsSinceStart` after the curve's start; none: at its first sample.
     void showTime(std::optional<double> secondsSinceStart);
@@ -38,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const orbit::TracedCurve* curve_ = nullptr; // the window's record; outlives the view
+    std::shared_ptr<const orbit::Curve> curve_;
     orbit::OrbitShape shape_;
     std::vector<orbit::PlaneVector> outline_;
     std::optional<double> anomaly_;

@@ -5,7 +5,7 @@
 
 namespace app {
 
-void SettingHistory::push(const Setting& now, Kind kind) {
+void SettingHistory::push(const Setting& now, Kind kind, orbit::Slider slider) {
     if (now == current())
         return;
     // A new step after an undo forgets the steps that were undone.
@@ -15,15 +15,15 @@ void SettingHistory::push(const Setting& now, Kind kind) {
         steps_.erase(steps_.begin(), steps_.begin() + dropped);
         current_ -= DroppedAtOnce;
     }
-    steps_.push_back({now, kind});
+    steps_.push_back({now, kind, slider});
     ++current_;
     mayMerge_ = true;
 }
 
-void SettingHistory::noteSlider(int bar, const Setting& now) {
-    const auto kind = static_cast<Kind>(static_cast<int>(Kind::Slider1) + bar - 1);
+void SettingHistory::noteSlider(orbit::Slider slider, const Setting& now) {
     Entry& last = steps_[current_];
-    if (mayMerge_ && current_ + 1 == steps_.size() && last.kind == kind && current_ > 0) {
+    if (mayMerge_ && current_ + 1 == steps_.size() && last.kind == Kind::Slider &&
+        last.slider == slider && current_ > 0) {
         last.setting = now;
         // Back where the run of changes started: the step undoes nothing any more.
         if (steps_[current_ - 1].setting == now) {
@@ -32,7 +32,7 @@ void SettingHistory::noteSlider(int bar, const Setting& now) {
         }
         return;
     }
-    push(now, kind);
+    push(now, Kind::Slider, slider);
 }
 
 void SettingHistory::noteStep(const Setting& now) {

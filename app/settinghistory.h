@@ -12,7 +12,7 @@ namespace app {
 // What the user has set: the system and the six slider positions.
 struct Setting {
     int System = 0;
-    orbit::SliderPositions Sliders;
+    orbit::SliderPositions Positions;
     friend bool operator==(const Setting&, const Setting&) = default;
 };
 
@@ -23,8 +23,8 @@ class SettingHistory {
 public:
     explicit SettingHistory(const Setting& start) : steps_{{start, Kind::Start}} {}
 
-    // The setting after a change of ScrollBar<bar> alone.
-    void noteSlider(int bar, const Setting& now);
+    // The setting after a change of one slider alone.
+    void noteSlider(orbit::Slider slider, const Setting& now);
     // The setting after an action of its own.
     void noteStep(const Setting& now);
 
@@ -41,12 +41,13 @@ public:
     static constexpr std::size_t DroppedAtOnce = 1000;
 
 private:
-    enum class Kind { Start, Step, Slider1, Slider2, Slider3, Slider4, Slider5, Slider6 };
+    enum class Kind { Start, Step, Slider };
     struct Entry {
         Setting setting;
         Kind kind;
+        orbit::Slider slider = orbit::Slider::Period; // of a Kind::Slider step
     };
-    void push(const Setting& now, Kind kind);
+    void push(const Setting& now, Kind kind, orbit::Slider slider = orbit::Slider::Period);
 
     std::vector<Entry> steps_;
     std::size_t current_ = 0;

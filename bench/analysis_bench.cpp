@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
+#include "orbit/curve.h"
 #include "orbit/fitquality.h"
 #include "orbit/linecanvas.h"
 #include "orbit/orbitsetup.h"
@@ -26,7 +27,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -47,7 +50,7 @@ void BM_WorstWithFitQuality(benchmark::State& state) {
     std::vector<std::uint32_t> trace(background.size());
     orbit::LineCanvas canvas(orbit::PixelBuffer{trace.data(), kWidth, kHeight, kWidth});
     canvas.setPenColor(0xff000000u);
-    const std::vector<orbit::FitPoint> points = systems::fitPoints(systems::Sagittarius);
+    const std::span<const orbit::FitPoint> points = systems::fitPoints(systems::Sagittarius);
     const double radius = systems::dotRadius(systems::Sagittarius);
     std::vector<orbit::TraceSample> samples;
     std::vector<orbit::PointFit> fits;
@@ -68,24 +71,19 @@ BENCHMARK(BM_WorstWithFitQuality)
     ->Name("Redraw/WorstWithFitQuality")
     ->Unit(benchmark::kMillisecond);
 
-// The curve of Gaia BH1's best fit as the window keeps it.
-orbit::TracedCurve bestFitCurve() {
+// The curve of Gaia BH1's best fit as the window makes it.
+std::shared_ptr<const orbit::Curve> bestFitCurve() {
     const systems::ReferenceSystem& bh1 = systems::SystemAt(systems::GaiaBH1);
-    orbit::TracedCurve curve;
-    curve.Setup = orbit::SetUpOrbit(bh1.Fit, bh1.Constants, bh1.Calibration);
-    std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
-    orbit::LineCanvas canvas(orbit::PixelBuffer{pixels.data(), kWidth, kHeight, kWidth});
-    orbit::TraceCurve(curve.Setup.Trace, canvas, orbit::TraceArithmetic::Fast, &curve.Samples);
-    curve.Traced = true;
-    curve.Sliders = bh1.Fit;
-    return curve;
+    return std::make_shared<const orbit::Curve>(orbit::MakeCurve(
+        {systems::GaiaBH1, bh1.Fit, bh1.Constants, bh1.Calibration,
+         systems::fitPoints(systems::GaiaBH1), systems::dotRadius(systems::GaiaBH1)}));
 }
 
 // Painting the figures and the residual plot of the Gaia BH1 best fit.
 void BM_PaintFitQuality(benchmark::State& state) {
-    const orbit::TracedCurve curve = bestFitCurve();
+    const std::shared_ptr<const orbit::Curve> curve = bestFitCurve();
     app::FitQualityView view;
-    view.showCurve(systems::GaiaBH1, curve, ",");
+    view.showCurve(systems::GaiaBH1, curve, curve->Quality.RmsKmS, ",");
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         view.render(&image);
@@ -97,16 +95,16 @@ BENCHMARK(BM_PaintFitQuality)->Name("Analysis/PaintFitQuality")->Unit(benchmark:
 // Painting the mass-inclination part (diagram and figures) and the orbit view, each
 // after a change of the setting, as a redraw brings it.
 void BM_PaintMassAndOrbit(benchmark::State& state) {
-    const orbit::TracedCurve curve = bestFitCurve();
+    const std::shared_ptr<const orbit::Curve> curve = bestFitCurve();
     app::MassInclinationView mass;
-    mass.showCurve(systems::SystemAt(systems::GaiaBH1).Constants, curve, ",");
+    mass.showCurve(curve, ",");
     app::OrbitView orbitView;
     orbitView.resize(376, 168);
     orbitView.showCurve(curve, ",");
     QImage massImage(mass.size(), QImage::Format_RGB32);
     QImage orbitImage(orbitView.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        mass.showCurve(systems::SystemAt(systems::GaiaBH1).Constants, curve, ",");
+        mass.showCurve(curve, ",");
         orbitView.showCurve(curve, ",");
         mass.render(&massImage);
         orbitView.render(&orbitImage);

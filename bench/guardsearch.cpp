@@ -45,7 +45,7 @@ orbit::TraceInput inputOf(int system, const orbit::SliderPositions& s) {
 void print(const Candidate& c) {
     const auto& s = c.sliders;
     std::printf("    {%d, {%d, %d, %d, %d, %d, %d}, %a, %d, %a, %a}, // pass %lld: %s\n", c.system,
-                s.ScrollBar1, s.ScrollBar2, s.ScrollBar3, s.ScrollBar4, s.ScrollBar5, s.ScrollBar6,
+                s.Period, s.Eccentricity, s.Omega, s.CompactMass, s.TimeOffset, s.Inclination,
                 c.input.PeriodSec, c.input.Calibration.BaselineY, c.input.Calibration.PixelsPerDay,
                 c.input.Calibration.PixelsPerKmS, static_cast<long long>(c.pass), c.note);
     std::fflush(stdout);
@@ -365,12 +365,12 @@ bool racingCase(int system, const orbit::SliderPositions& sl, Candidate& out) {
 orbit::SliderPositions randomSliders(std::mt19937_64& rng, int system, int periodMax) {
     orbit::SliderPositions s;
     auto u = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    s.ScrollBar1 = u(1, std::min(periodMax, systems::SystemAt(system).PeriodMax));
-    s.ScrollBar2 = u(0, 999);
-    s.ScrollBar3 = u(0, 36000);
-    s.ScrollBar4 = u(1, 4000);
-    s.ScrollBar5 = u(-800, 200);
-    s.ScrollBar6 = u(1, 1800);
+    s.Period = u(1, std::min(periodMax, systems::SystemAt(system).PeriodMax));
+    s.Eccentricity = u(0, 999);
+    s.Omega = u(0, 36000);
+    s.CompactMass = u(1, 4000);
+    s.TimeOffset = u(-800, 200);
+    s.Inclination = u(1, 1800);
     return s;
 }
 
@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
         bool ok = false;
         if (guard == "row-small") {
             orbit::SliderPositions s = randomSliders(rng, system, 1000000);
-            s.ScrollBar2 = std::uniform_int_distribution<int>(0, 300)(rng);
+            s.Eccentricity = std::uniform_int_distribution<int>(0, 300)(rng);
             ok = rowCase(system, s, Mode::Small, rng, c);
         } else if (guard == "row-near") {
             ok = rowCase(system, randomSliders(rng, system, 3), Mode::Near, rng, c);

@@ -8,8 +8,6 @@ namespace orbit {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
 struct Vertex {
     double x;
     double y;
@@ -57,7 +55,7 @@ private:
             // The first segment that ends beyond the reach still starts inside it; it is
             // the last to look at.
             const bool last = it->X > p.x + reach;
-            if (it->X >= LeftMarginPx) { // else the pen was clear for this segment
+            if (TimeAxis::penSolid(it->X)) {
                 const Vertex end{static_cast<double>(it->X), static_cast<double>(it->Y)};
                 const Vertex from = it == samples_.begin()
                                         ? start_
@@ -93,16 +91,15 @@ FitQuality EvaluateFit(const TraceInput& input, std::span<const TraceSample> sam
         return q;
 
     const Polyline polyline(input, samples);
-    const double step = input.TimeStep;
-    const double curveStartDays =
-        static_cast<double>(input.TimeOffsetPx) / input.Calibration.PixelsPerDay;
+    const TimeAxis axis = TimeAxis::of(input.Calibration, input.TimeStep, input.TimeOffsetPx);
+    const double step = axis.TimeStep;
     double sumSquares = 0.0;
     double sumChi = 0.0;
     for (std::size_t n = 0; n < points.size(); ++n) {
         const FitPoint& p = points[n];
         PointFit fit;
-        const double tau = (p.Days - curveStartDays) * kSecondsPerDay;
-        const double k = std::floor(tau / step);
+        const double tau = axis.secondsAtChartDays(p.Days);
+        const double k = axis.passAt(tau);
         if (k >= 0 && k + 1 < static_cast<double>(samples.size())) {
             const auto i = static_cast<std::size_t>(k);
             const double v0 = SampleVelocity(input, samples[i].TrueAnomaly);

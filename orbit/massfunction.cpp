@@ -132,7 +132,7 @@ std::int32_t MassPositionOnCurve(double massFunction, std::int32_t inclinationPo
     const Extended unit = system.MegaSolarMassUnit ? MegaSolarMass : SolarMass;
     const Extended position = (Extended(mass) * SolarMass) * 100 / unit;
 
-    const auto& slider = SliderOf(4);  // ScrollBar4, the compact mass
+    const auto& slider = SliderOf(Slider::CompactMass);
     if (!(position >= slider.Minimum)) // also a NaN from an invalid f
         return slider.Minimum;
     if (!(position <= slider.Maximum))

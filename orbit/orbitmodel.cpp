@@ -7,14 +7,6 @@
 
 namespace orbit {
 
-double PeriodSec = 0.0;
-double Eccentricity = 0.0;
-double OmegaRad = 0.0;
-double MassBH = 0.0;
-double MassStar = 0.0;
-double SemiMajorAxis = 0.0;
-double RadialVelocity = 0.0;
-
 namespace {
 
 // The literals are the derived values themselves, so that a reader can compare them with
@@ -32,14 +24,14 @@ constexpr const char* Degree = "\u00b0";
 OrbitElements ConvertSliders(const SliderPositions& sliders, bool megaSolarMassUnit) {
     using namespace model;
     OrbitElements e;
-    e.PeriodSec = static_cast<double>(((Extended(sliders.ScrollBar1) / 100) * 24) * 3600);
+    e.PeriodSec = static_cast<double>(((Extended(sliders.Period) / 100) * 24) * 3600);
     e.Eccentricity =
-        static_cast<double>((Extended(sliders.ScrollBar2) / 1000) + EccentricityOffset);
-    e.OmegaRad = static_cast<double>(((Extended(sliders.ScrollBar3) / 100) * Pi) / 180);
+        static_cast<double>((Extended(sliders.Eccentricity) / 1000) + EccentricityOffset);
+    e.OmegaRad = static_cast<double>(((Extended(sliders.Omega) / 100) * Pi) / 180);
     const Extended massUnit = megaSolarMassUnit ? MegaSolarMass : SolarMass;
-    e.MassBH = static_cast<double>((Extended(sliders.ScrollBar4) * massUnit) / 100);
-    e.InclinationDeg = static_cast<double>(Extended(sliders.ScrollBar6) / 10);
-    e.TimeOffsetPx = sliders.ScrollBar5;
+    e.MassBH = static_cast<double>((Extended(sliders.CompactMass) * massUnit) / 100);
+    e.InclinationDeg = static_cast<double>(Extended(sliders.Inclination) / 10);
+    e.TimeOffsetPx = sliders.TimeOffset;
     return e;
 }
 
@@ -64,8 +56,8 @@ DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massSta
     return d;
 }
 
-std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
-                                           std::string_view decimalSeparator) {
+ReadoutTexts FormatReadouts(const OrbitElements& elements, const DerivedQuantities& derived,
+                            std::string_view decimalSeparator) {
     using namespace model;
     const std::string_view sep = decimalSeparator;
     return {
@@ -74,15 +66,8 @@ std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
         FormatGeneral((Extended(elements.OmegaRad) * 180) / Pi, sep) + Degree,
         FormatGeneral(Extended(elements.MassBH) / SolarMass, sep),
         FormatGeneral(Extended(elements.InclinationDeg), sep) + Degree,
-    };
-}
-
-std::array<std::string, 2> ResultReadouts(const DerivedQuantities& derived,
-                                          std::string_view decimalSeparator) {
-    using namespace model;
-    return {
-        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, decimalSeparator),
-        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, decimalSeparator),
+        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, sep),
+        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, sep),
     };
 }
 

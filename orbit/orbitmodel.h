@@ -32,16 +32,6 @@ inline constexpr Extended EccentricityOffset = 0.0003L; // keeps e away from exa
 inline constexpr Extended KmPerM = 0.001L;
 } // namespace model
 
-// Orbit state of the last redraw, SI units. DrawCurve is the only writer and reader;
-// they keep the values of the last run (zero before the first).
-extern double PeriodSec;      // s
-extern double Eccentricity;   // 1
-extern double OmegaRad;       // rad, argument of periastron
-extern double MassBH;         // kg, compact object
-extern double MassStar;       // kg, visible star
-extern double SemiMajorAxis;  // m, relative orbit
-extern double RadialVelocity; // km/s, last sample of the last trace
-
 // The sliders in physical units. The doubles hold exactly what the orbit state stores.
 struct OrbitElements {
     double PeriodSec = 0.0;
@@ -64,13 +54,34 @@ OrbitElements ConvertSliders(const SliderPositions& sliders, bool megaSolarMassU
 // Kepler's third law and the semi-amplitude, for a visible star of `massStar` kg.
 DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massStar);
 
-// Texts of Edit1..Edit5: period in days, eccentricity, omega in degrees, compact mass in
-// solar masses, inclination in degrees.
-std::array<std::string, 5> ElementReadouts(const OrbitElements& elements,
-                                           std::string_view decimalSeparator);
+// The seven readouts, in the window's order: the five elements the sliders set, then the
+// two quantities derived from them.
+enum class Readout : int {
+    Period,       // days
+    Eccentricity, // three decimals
+    Omega,        // degrees
+    CompactMass,  // solar masses, whatever the slider's unit
+    Inclination,  // degrees
+    Amplitude,    // km/s
+    SemiMajorAxis // AU
+};
+inline constexpr int ReadoutCount = 7;
+inline constexpr std::array<Readout, ReadoutCount> AllReadouts{
+    Readout::Period,      Readout::Eccentricity, Readout::Omega,        Readout::CompactMass,
+    Readout::Inclination, Readout::Amplitude,    Readout::SemiMajorAxis};
 
-// Texts of Edit6 and Edit7: semi-amplitude in km/s and semi-major axis in AU.
-std::array<std::string, 2> ResultReadouts(const DerivedQuantities& derived,
-                                          std::string_view decimalSeparator);
+constexpr std::size_t IndexOf(Readout readout) {
+    return static_cast<std::size_t>(readout);
+}
+// The amplitude and the semi-major axis, which the elements alone do not give.
+constexpr bool IsDerivedReadout(Readout readout) {
+    return readout >= Readout::Amplitude;
+}
+
+using ReadoutTexts = std::array<std::string, ReadoutCount>;
+
+// The texts of the readouts, UTF-8, indexed by IndexOf(Readout).
+ReadoutTexts FormatReadouts(const OrbitElements& elements, const DerivedQuantities& derived,
+                            std::string_view decimalSeparator);
 
 } // namespace orbit

@@ -7,41 +7,53 @@
 
 namespace orbit {
 
-// Positions of the six sliders, named after their scroll bars. A value of this type is
-// what the window reads off its controls, what a stored best fit holds and what the orbit
-// model converts.
+// The six slider positions, in the order of the window's scroll bars (ScrollBar1 ..
+// ScrollBar6; on screen the inclination's row comes before the offset's). A value of this
+// type is what the user has set, what a stored best fit holds and what the orbit model
+// converts.
 struct SliderPositions {
-    std::int32_t ScrollBar1 = 1; // period, 1/100 day
-    std::int32_t ScrollBar2 = 0; // eccentricity, 1/1000 (0.0003 added)
-    std::int32_t ScrollBar3 = 0; // omega, 1/100 degree
-    std::int32_t ScrollBar4 = 1; // compact mass, 1/100 of the mass unit
-    std::int32_t ScrollBar5 = 0; // time offset, pixels
-    std::int32_t ScrollBar6 = 0; // inclination, 1/10 degree
+    std::int32_t Period = 1;       // 1/100 day
+    std::int32_t Eccentricity = 0; // 1/1000 (0.0003 added)
+    std::int32_t Omega = 0;        // argument of periastron, 1/100 degree
+    std::int32_t CompactMass = 1;  // 1/100 of the mass unit
+    std::int32_t TimeOffset = 0;   // pixels
+    std::int32_t Inclination = 0;  // 1/10 degree
 
     friend constexpr bool operator==(const SliderPositions&, const SliderPositions&) = default;
 };
 
 inline constexpr int SliderCount = 6;
 
-// Position of ScrollBar<bar>, bar 1..6.
-constexpr std::int32_t& PositionRef(SliderPositions& p, int bar) {
-    switch (bar) {
-    case 1:
-        return p.ScrollBar1;
-    case 2:
-        return p.ScrollBar2;
-    case 3:
-        return p.ScrollBar3;
-    case 4:
-        return p.ScrollBar4;
-    case 5:
-        return p.ScrollBar5;
-    default:
-        return p.ScrollBar6;
-    }
+// One slider, by what it sets. The value is its index in scroll-bar order.
+enum class Slider : int { Period, Eccentricity, Omega, CompactMass, TimeOffset, Inclination };
+
+inline constexpr std::array<Slider, SliderCount> AllSliders{
+    Slider::Period,      Slider::Eccentricity, Slider::Omega,
+    Slider::CompactMass, Slider::TimeOffset,   Slider::Inclination};
+
+constexpr std::size_t IndexOf(Slider slider) {
+    return static_cast<std::size_t>(slider);
 }
-constexpr std::int32_t PositionOf(SliderPositions p, int bar) {
-    return PositionRef(p, bar);
+
+constexpr std::int32_t& PositionRef(SliderPositions& p, Slider slider) {
+    switch (slider) {
+    case Slider::Period:
+        return p.Period;
+    case Slider::Eccentricity:
+        return p.Eccentricity;
+    case Slider::Omega:
+        return p.Omega;
+    case Slider::CompactMass:
+        return p.CompactMass;
+    case Slider::TimeOffset:
+        return p.TimeOffset;
+    case Slider::Inclination:
+        break;
+    }
+    return p.Inclination;
+}
+constexpr std::int32_t PositionOf(SliderPositions p, Slider slider) {
+    return PositionRef(p, slider);
 }
 
 // How one slider is laid out: its range, its start position, its large step and what one
@@ -56,8 +68,8 @@ struct SliderInfo {
     std::string_view Unit;  // what one step is worth, UTF-8
 };
 
-// ScrollBar1 .. ScrollBar6, in scroll-bar order (not in the order of the rows on screen:
-// the offset bar is the fifth, the inclination bar the sixth).
+// In scroll-bar order (not in the order of the rows on screen: the offset bar is the fifth,
+// the inclination bar the sixth).
 // clang-format off
 inline constexpr std::array<SliderInfo, SliderCount> Sliders{{
     {"T",             "Umlaufzeit T",              1,    25000, 20000, 10, "0,01 Tage"},
@@ -69,18 +81,18 @@ inline constexpr std::array<SliderInfo, SliderCount> Sliders{{
 }};
 // clang-format on
 
-constexpr const SliderInfo& SliderOf(int bar) {
-    return Sliders[static_cast<std::size_t>(bar - 1)];
+constexpr const SliderInfo& SliderOf(Slider slider) {
+    return Sliders[IndexOf(slider)];
 }
 
 // The positions the window starts with.
 inline constexpr SliderPositions StartPositions{
-    .ScrollBar1 = Sliders[0].Start,
-    .ScrollBar2 = Sliders[1].Start,
-    .ScrollBar3 = Sliders[2].Start,
-    .ScrollBar4 = Sliders[3].Start,
-    .ScrollBar5 = Sliders[4].Start,
-    .ScrollBar6 = Sliders[5].Start,
+    .Period = Sliders[0].Start,
+    .Eccentricity = Sliders[1].Start,
+    .Omega = Sliders[2].Start,
+    .CompactMass = Sliders[3].Start,
+    .TimeOffset = Sliders[4].Start,
+    .Inclination = Sliders[5].Start,
 };
 
 // The inclination of an orbit seen edge on, 90.0 degrees.

@@ -123,10 +123,11 @@ ChartDescription baseChart(int systemIndex, QSize size, const QColor& background
     ChartDescription c;
     c.size = size;
     c.background = background;
-    c.scale = ChartScale::fromCalibration(
-        ReferenceSystems[static_cast<std::size_t>(systemIndex)].Calibration);
+    const ReferenceSystem& row = SystemAt(systemIndex);
+    c.scale = ChartScale::fromCalibration(row.Calibration);
+    c.timeUnit = row.DataTime;
     c.points = dataPoints(systemIndex);
-    c.pointStyle = {MarkerShape::Disc, kMarkerBlue, 7};
+    c.pointStyle = {MarkerShape::Disc, kMarkerBlue, row.DotSizePx};
     return c;
 }
 
@@ -209,7 +210,6 @@ ChartDescription gaiaBH3() {
     c.texts.push_back(
         text("Zeit / Tage", 15, kBlack, QPointF(936, 434), Qt::AlignRight | Qt::AlignBottom));
     c.plot = QRect(QPoint(50, 63), QPoint(917, 420));
-    c.pointStyle.size = 9;
     return c;
 }
 
@@ -238,7 +238,6 @@ ChartDescription sagittarius() {
     c.texts.push_back(axisTitleUpwards("Radialgeschwindigkeit  (km/s)", 13, grey, 58, 46, true));
     c.texts.push_back(
         text("Jahr", 13, grey, QPointF(936, 279), Qt::AlignRight | Qt::AlignBottom, true));
-    c.timeUnit = TimeUnit::YearsFrom1995;
     c.plot = QRect(QPoint(50, 42), QPoint(right, 431));
     return c;
 }
@@ -270,9 +269,9 @@ ChartDescription j1655() {
     c.texts.push_back(axisTitleUpwards("rv  (km/s)", 12, kBlack, 60, 57));
     c.texts.push_back(text("Time  (hours)", 22, kBlack, QPointF(plotCentre, 444),
                            Qt::AlignHCenter | Qt::AlignTop));
-    c.timeUnit = TimeUnit::HoursFromChartZero;
     c.plot = QRect(QPoint(50, 54), QPoint(right, 413));
-    c.pointStyle = {MarkerShape::Plus, kBlack, 12};
+    c.pointStyle.shape = MarkerShape::Plus;
+    c.pointStyle.colour = kBlack;
     return c;
 }
 

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "orbit/calibration.h"
+#include "orbit/timeaxis.h"
 
 #include <cmath>
 
 namespace systems {
-
-// Column of time zero on every chart: the curve's start without a time offset.
-inline constexpr int TimeZeroColumn = 50;
 
 // The unit of a data table's time column.
 enum class TimeUnit {
@@ -40,13 +38,14 @@ struct Pixel {
 // Days and km/s to picture coordinates. Rows grow downwards, velocities upwards, so the
 // velocity term is subtracted here and nowhere else.
 struct ChartScale {
-    double zeroColumn = TimeZeroColumn; // column of day 0
-    double zeroRow = 0.0;               // row of 0 km/s
+    double zeroColumn = orbit::LeftMarginPx; // column of day 0
+    double zeroRow = 0.0;                    // row of 0 km/s
     double pixelsPerDay = 1.0;
     double pixelsPerKmS = 1.0;
 
     static constexpr ChartScale fromCalibration(const orbit::ChartCalibration& c) {
-        return {TimeZeroColumn, static_cast<double>(c.BaselineY), c.PixelsPerDay, c.PixelsPerKmS};
+        return {orbit::LeftMarginPx, static_cast<double>(c.BaselineY), c.PixelsPerDay,
+                c.PixelsPerKmS};
     }
 
     constexpr double column(double days) const { return zeroColumn + days * pixelsPerDay; }

@@ -2,10 +2,15 @@
 #include "systems/fitpoints.h"
 
 #include "systems/charts.h"
+#include "systems/referencesystems.h"
+
+#include <array>
 
 namespace systems {
 
-std::vector<orbit::FitPoint> fitPoints(int systemIndex) {
+namespace {
+
+std::vector<orbit::FitPoint> placeDots(int systemIndex) {
     const ChartDescription chart = describeChart(systemIndex);
     std::vector<orbit::FitPoint> points;
     points.reserve(chart.points.size());
@@ -17,8 +22,23 @@ std::vector<orbit::FitPoint> fitPoints(int systemIndex) {
     return points;
 }
 
+} // namespace
+
+std::span<const orbit::FitPoint> fitPoints(int systemIndex) {
+    // Every redraw compares its curve with these; the chart description is made only once.
+    static const std::array<std::vector<orbit::FitPoint>, SystemCount> all = [] {
+        std::array<std::vector<orbit::FitPoint>, SystemCount> points;
+        for (int s = 0; s < SystemCount; ++s)
+            points[static_cast<std::size_t>(s)] = placeDots(s);
+        return points;
+    }();
+    if (systemIndex < 0 || systemIndex >= SystemCount)
+        return {};
+    return all[static_cast<std::size_t>(systemIndex)];
+}
+
 double dotRadius(int systemIndex) {
-    return describeChart(systemIndex).pointStyle.size / 2.0;
+    return SystemAt(systemIndex).DotSizePx / 2.0;
 }
 
 } // namespace systems

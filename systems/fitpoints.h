@@ -3,14 +3,15 @@
 
 #include "orbit/fitquality.h"
 
+#include <span>
 #include <vector>
 
 namespace systems {
 
 // The dots of one system's chart as the fit quality compares them with a curve: chart
-// time in days, velocity, uncertainty and the pixel each dot is painted on. Empty for an
-// index outside the table.
-std::vector<orbit::FitPoint> fitPoints(int systemIndex);
+// time in days, velocity, uncertainty and the pixel each dot is painted on. Made once per
+// run; empty for an index outside the table.
+std::span<const orbit::FitPoint> fitPoints(int systemIndex);
 
 // How far from its centre a dot of the system's chart reaches, in pixels: half the size
 // of its marker (3.5 for the 7-pixel dots, 4.5 for Gaia BH3's, 6 for the plus signs of

@@ -7,11 +7,13 @@ namespace systems {
 // within its own system's range, every other position within the slider's.
 static_assert([] {
     for (const auto& s : ReferenceSystems) {
-        if (s.Fit.ScrollBar1 < orbit::Sliders[0].Minimum || s.Fit.ScrollBar1 > s.PeriodMax)
+        if (s.Fit.Period < orbit::Sliders[0].Minimum || s.Fit.Period > s.PeriodMax)
             return false;
-        for (int bar = 2; bar <= orbit::SliderCount; ++bar) {
-            const orbit::SliderInfo& slider = orbit::SliderOf(bar);
-            const std::int32_t p = orbit::PositionOf(s.Fit, bar);
+        for (const orbit::Slider which : orbit::AllSliders) {
+            const orbit::SliderInfo& slider = orbit::SliderOf(which);
+            const std::int32_t p = orbit::PositionOf(s.Fit, which);
+            if (which == orbit::Slider::Period)
+                continue;
             if (p < slider.Minimum || p > slider.Maximum)
                 return false;
         }

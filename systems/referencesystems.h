@@ -3,6 +3,7 @@
 
 #include "orbit/calibration.h"
 #include "orbit/sliders.h"
+#include "systems/chartscale.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,8 @@ struct ReferenceSystem {
     std::string_view StarMassLabel; // text of Label16, UTF-8
     orbit::SystemConstants Constants;
     orbit::SliderPositions Fit; // "optimaler Fit"
+    TimeUnit DataTime;          // unit of the data table's time column
+    int DotSizePx;              // a chart dot's size across; half of it is the reach of a hit
 };
 
 // The six systems in radio-button order. Everything that has one thing per system (the
@@ -32,27 +35,33 @@ inline constexpr int SystemCount = 6;
 // clang-format off
 inline constexpr std::array<ReferenceSystem, SystemCount> ReferenceSystems{{
     {"Gaia BH1", "gaia_bh1", 25000, {319, 1.736, 2.52}, "0,93 M", {1.84977e30, false, 8640.0},
-     {.ScrollBar1 = 18539, .ScrollBar2 = 432, .ScrollBar3 = 1651, .ScrollBar4 = 927,
-      .ScrollBar5 = -84, .ScrollBar6 = 1268}},
+     {.Period = 18539, .Eccentricity = 432, .Omega = 1651, .CompactMass = 927,
+      .TimeOffset = -84, .Inclination = 1268},
+     TimeUnit::Days, 7},
     {"Gaia NS1", "gaia_ns1", 100000, {237, 0.789, 6.766666666666667}, "0,79 M",
      {1.57131e30, false, 8640.0},
-     {.ScrollBar1 = 73100, .ScrollBar2 = 124, .ScrollBar3 = 26000, .ScrollBar4 = 190,
-      .ScrollBar5 = -18, .ScrollBar6 = 689}},
+     {.Period = 73100, .Eccentricity = 124, .Omega = 26000, .CompactMass = 190,
+      .TimeOffset = -18, .Inclination = 689},
+     TimeUnit::Days, 7},
     {"Gaia BH2", "gaia_bh2", 150000, {196, 0.58, 7.44}, "1,07 M", {2.12823e30, false, 8640.0},
-     {.ScrollBar1 = 127670, .ScrollBar2 = 518, .ScrollBar3 = 13090, .ScrollBar4 = 894,
-      .ScrollBar5 = -629, .ScrollBar6 = 349}},
+     {.Period = 127670, .Eccentricity = 518, .Omega = 13090, .CompactMass = 894,
+      .TimeOffset = -629, .Inclination = 349},
+     TimeUnit::Days, 7},
     {"Gaia BH3", "gaia_bh3", 500000, {267, 0.1928888888888889, 2.56}, "0,76 M",
      {1.51164e30, false, 8640.0},
-     {.ScrollBar1 = 425310, .ScrollBar2 = 729, .ScrollBar3 = 7734, .ScrollBar4 = 3270,
-      .ScrollBar5 = -34, .ScrollBar6 = 1106}},
+     {.Period = 425310, .Eccentricity = 729, .Omega = 7734, .CompactMass = 3270,
+      .TimeOffset = -34, .Inclination = 1106},
+     TimeUnit::Days, 9},
     {"Sagittarius (Stern S02)", "s2", 700000, {285, 0.07816563997262149, 0.049}, "13,6 M",
      {2.70504e31, true, 8640.0},
-     {.ScrollBar1 = 585560, .ScrollBar2 = 884, .ScrollBar3 = 6630, .ScrollBar4 = 400,
-      .ScrollBar5 = -21, .ScrollBar6 = 1339}},
+     {.Period = 585560, .Eccentricity = 884, .Omega = 6630, .CompactMass = 400,
+      .TimeOffset = -21, .Inclination = 1339},
+     TimeUnit::YearsFrom1995, 7},
     {"J1655-40", "j1655", 500, {234, 219.6, 0.5433333333333333}, "2,76 M",
      {5.48964e30, false, 864.0},
-     {.ScrollBar1 = 263, .ScrollBar2 = 0, .ScrollBar3 = 0, .ScrollBar4 = 665,
-      .ScrollBar5 = -146, .ScrollBar6 = 690}},
+     {.Period = 263, .Eccentricity = 0, .Omega = 0, .CompactMass = 665,
+      .TimeOffset = -146, .Inclination = 690},
+     TimeUnit::HoursFromChartZero, 12},
 }};
 // clang-format on
 
@@ -61,6 +70,8 @@ constexpr const ReferenceSystem& SystemAt(int index) {
 }
 
 // The order in which "optimaler Fit" sets the sliders: the inclination before the offset.
-inline constexpr std::array<int, orbit::SliderCount> FitOrder{1, 2, 3, 4, 6, 5};
+inline constexpr std::array<orbit::Slider, orbit::SliderCount> FitOrder{
+    orbit::Slider::Period,      orbit::Slider::Eccentricity, orbit::Slider::Omega,
+    orbit::Slider::CompactMass, orbit::Slider::Inclination,  orbit::Slider::TimeOffset};
 
 } // namespace systems

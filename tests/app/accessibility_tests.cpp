@@ -132,7 +132,7 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     auto redo = [&] {
         QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     };
-    auto positions = [&] { return form->redrawInput().Sliders; };
+    auto positions = [&] { return form->session().positions(); };
 
     const orbit::SliderPositions start = positions();
     // A run of changes to one slider is one step.
@@ -144,7 +144,7 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     const orbit::SliderPositions fitted = positions();
     form->RadioButton6->click(); // a switch: a step of its own, clamping the period
     const orbit::SliderPositions switched = positions();
-    ASSERT_EQ(switched.ScrollBar1, 500);
+    ASSERT_EQ(switched.Period, 500);
 
     undo();
     EXPECT_TRUE(form->RadioButton1->isChecked());
@@ -172,8 +172,8 @@ TEST(Keyboard, UndoAndRedoRestoreThePositionsExactly) {
     ASSERT_NE(diagram, nullptr);
     diagram->setFocus();
     QTest::keyClick(diagram, Qt::Key_Left);
-    ASSERT_NE(positions().ScrollBar4, beforeMove.ScrollBar4);
-    ASSERT_NE(positions().ScrollBar6, beforeMove.ScrollBar6);
+    ASSERT_NE(positions().CompactMass, beforeMove.CompactMass);
+    ASSERT_NE(positions().Inclination, beforeMove.Inclination);
     undo();
     EXPECT_EQ(positions(), beforeMove);
 }
@@ -184,7 +184,7 @@ TEST(Keyboard, TheHistoryKeepsTheLatestStepsOnly) {
     auto settingAt = [](int step) {
         app::Setting s;
         s.System = step % 6;
-        s.Sliders.ScrollBar1 = step;
+        s.Positions.Period = step;
         return s;
     };
     SettingHistory history(settingAt(0));

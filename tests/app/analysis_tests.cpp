@@ -86,7 +86,7 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     EXPECT_FALSE(view->restoreButton()->isEnabled());
 
     form->Button3->click();
-    const orbit::SliderPositions best = form->redrawInput().Sliders;
+    const orbit::SliderPositions best = form->session().positions();
     const QString bestText = field(*form, "Bester Fit bisher");
     EXPECT_EQ(bestText, field(*form, "Abweichung (RMS)"));
     // Worse settings leave the best as it was.
@@ -107,7 +107,7 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     const int draws = form->drawCount();
     view->restoreButton()->click();
     EXPECT_GT(form->drawCount(), draws);
-    EXPECT_EQ(form->redrawInput().Sliders, best);
+    EXPECT_EQ(form->session().positions(), best);
     EXPECT_EQ(field(*form, "Abweichung (RMS)"), bestText);
 }
 
@@ -191,8 +191,8 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
         const systems::ReferenceSystem& row = systems::SystemAt(system);
         const double unit = row.Constants.MegaSolarMassUnit ? 1e6 : 1.0;
         const double m = row.Constants.MassStar / 1.989e30;
-        const double bigM = row.Fit.ScrollBar4 / 100.0 * unit;
-        const double s = std::sin(row.Fit.ScrollBar6 / 10.0 * 3.141592653589793 / 180);
+        const double bigM = row.Fit.CompactMass / 100.0 * unit;
+        const double s = std::sin(row.Fit.Inclination / 10.0 * 3.141592653589793 / 180);
         const double f = bigM * bigM * bigM * s * s * s / ((bigM + m) * (bigM + m));
         double lo = 0, hi = 1e9;
         for (int k = 0; k < 200; ++k) {
@@ -203,7 +203,7 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
         EXPECT_NEAR(germanNumber(field(*form, "Massenfunktion f(M)")), f, 0.005 * f);
         EXPECT_NEAR(germanNumber(field(*form, "Mindestmasse (edge on)")), lo, 0.005 * lo);
         ASSERT_TRUE(view->diagram()->setting());
-        EXPECT_EQ(view->diagram()->setting()->inclinationDeg, row.Fit.ScrollBar6 / 10.0);
+        EXPECT_EQ(view->diagram()->setting()->inclinationDeg, row.Fit.Inclination / 10.0);
     }
 }
 
@@ -212,19 +212,19 @@ TEST(Analysis, MassFunctionAndMinimumMassOfEveryBestFit) {
 TEST(Analysis, DraggingAlongTheMassInclinationCurveKeepsTheAmplitude) {
     auto form = openWindow();
     form->Button3->click(); // Gaia BH1's best fit: i = 126.8 degrees
-    const orbit::SliderPositions start = form->redrawInput().Sliders;
+    const orbit::SliderPositions start = form->session().positions();
     const double k0 = amplitudeKmS(*form, start);
     app::MassInclinationDiagram* diagram = form->Analysis->massInclination()->diagram();
     const double y = diagram->height() / 2.0;
 
     auto expectOnTheCurve = [&](int inclinationPosition) {
-        const orbit::SliderPositions now = form->redrawInput().Sliders;
-        EXPECT_EQ(now.ScrollBar6, inclinationPosition);
-        EXPECT_NE(now.ScrollBar4, start.ScrollBar4);
+        const orbit::SliderPositions now = form->session().positions();
+        EXPECT_EQ(now.Inclination, inclinationPosition);
+        EXPECT_NE(now.CompactMass, start.CompactMass);
         // One mass step either way brackets the original amplitude.
         orbit::SliderPositions lighter = now, heavier = now;
-        --lighter.ScrollBar4;
-        ++heavier.ScrollBar4;
+        --lighter.CompactMass;
+        ++heavier.CompactMass;
         const double k = germanNumber(form->Edit6->text());
         const double step = std::max(amplitudeKmS(*form, heavier) - amplitudeKmS(*form, now),
                                      amplitudeKmS(*form, now) - amplitudeKmS(*form, lighter));
@@ -268,11 +268,12 @@ TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
     EXPECT_EQ(form->drawCount(), draws);
 
     // The star at that time, from the curve's own samples.
-    const orbit::TracedCurve& curve = form->tracedCurve();
-    const orbit::TraceInput& in = curve.Setup.Trace;
+    const std::shared_ptr<const orbit::Curve>& curve = form->shownCurve();
+    ASSERT_TRUE(curve);
+    const orbit::TraceInput& in = curve->Setup.Trace;
     const double seconds =
         (500 - orbit::LeftMarginPx - in.TimeOffsetPx) / in.Calibration.PixelsPerDay * 86400;
-    EXPECT_EQ(orbitView->starAnomaly(), orbit::AnomalyAtTime(curve.Samples, in.TimeStep, seconds));
+    EXPECT_EQ(orbitView->starAnomaly(), orbit::AnomalyAtTime(curve->Samples, in.TimeStep, seconds));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form->PaintBox1, &leave);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Bursts of queued input, as a slow school PC with fast key repeat or a macro tool produces
-// them: thousands of events waiting while one redraw runs. The program must survive them
-// with a bounded stack and end exactly where the same input one event at a time ends.
+// them: thousands of events waiting while one redraw runs. The window takes them all in one
+// go, draws once more, and ends exactly where the same input one event at a time ends.
 #include "app/form1.h"
-#include "platform/application.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
@@ -111,7 +110,7 @@ std::unique_ptr<TForm1> burstOf(const std::vector<Action>& actions) {
 
 // After a burst the window is in one piece: the chart, its calibration, the period range
 // and the star's mass belong to the checked system, and the curve and the readouts are
-// those of one direct draw at the final positions.
+// those of one direct draw at the final positions; after a switch, the bare chart.
 void expectCoherentEnd(TForm1& form) {
     const int system = form.checkedSystemIndex();
     const systems::ReferenceSystem& row = systems::SystemAt(system);
@@ -121,6 +120,13 @@ void expectCoherentEnd(TForm1& form) {
     EXPECT_EQ(form.Label16->text().toStdString(), row.StarMassLabel);
     EXPECT_TRUE(form.Image->picture() ==
                 form.chartHolders()[static_cast<std::size_t>(system)]->picture());
+    if (!form.shownCurve()) {
+        EXPECT_TRUE(form.PaintBox1->presented() ==
+                    visiblePart(form.chartHolders()[static_cast<std::size_t>(system)]->picture()));
+        EXPECT_EQ(form.Edit6->text(), QString());
+        EXPECT_EQ(form.Edit7->text(), QString());
+        return;
+    }
     const WindowState afterBurst(form);
     form.Button1->click();
     expectSameState(afterBurst, WindowState(form));
@@ -134,8 +140,9 @@ TEST(Burst, FiveThousandQueuedKeyPressesEndInOneDirectDraw) {
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
     form->Button1->click();
     EXPECT_EQ(form->ScrollBar3->position(), 5000);
-    EXPECT_EQ(form->deepestRedrawNesting(), TForm1::MaxRedrawNesting);
-    EXPECT_LE(platform::deepestMessageNesting(), platform::MaxMessageNesting);
+    EXPECT_EQ(form->session().positions().Omega, 5000);
+    // "Start" draws, takes the keys while its curve is traced, and draws their end once.
+    EXPECT_EQ(form->drawCount(), 2);
 
     const WindowState afterBurst(*form);
     EXPECT_EQ(afterBurst.readouts[2], "50°");
@@ -172,9 +179,9 @@ TEST(Burst, MixedSlidersFitsAndSwitchesEndInOneCoherentState) {
         }
         SCOPED_TRACE(lastKind);
         auto form = burstOf(actions);
-        EXPECT_EQ(form->deepestRedrawNesting(), TForm1::MaxRedrawNesting);
         if (lastKind == Action::Switch) {
             EXPECT_TRUE(form->RadioButton6->isChecked());
+            EXPECT_FALSE(form->shownCurve()) << "a switch last leaves the new chart bare";
         }
         expectCoherentEnd(*form);
         if (HasFailure())
@@ -192,13 +199,12 @@ TEST(Burst, SliderKeysAloneEndWhereTheSameKeysOneAtATimeEnd) {
     for (int i = 0; i < 4000; ++i)
         actions.push_back({Action::Key, pick(1, 6), keys[pick(0, i % 50 ? 3 : 5)]});
     auto burst = burstOf(actions);
-    EXPECT_EQ(burst->deepestRedrawNesting(), TForm1::MaxRedrawNesting);
+    EXPECT_LE(burst->drawCount(), 2);
 
     auto calm = openWindow();
     calm->Button1->click();
     for (const Action& a : actions)
         a.perform(*calm);
-    EXPECT_EQ(calm->deepestRedrawNesting(), 1);
     expectSameState(WindowState(*burst), WindowState(*calm));
 }
 
@@ -233,19 +239,21 @@ TEST(Burst, EndeInsideABurstClosesTheWindow) {
     EXPECT_EQ(form->PaintBox1->presented(), form->traceBitmap()->image());
 }
 
-// Switching systems processes pending messages too, so a burst of switches nests the same
-// way without any redraw; the nesting of message processing itself is bounded.
-TEST(Burst, AThousandsOfQueuedSwitchesDoNotNestWithoutBound) {
+// Thousands of queued switches behind a redraw: each is taken in turn, none inside another,
+// and the window ends with the chart of the last one.
+TEST(Burst, ThousandsOfQueuedSwitchesEndOnTheLastSystemsChart) {
     auto form = openWindow();
     for (int i = 0; i < 6000; ++i) {
         QRadioButton* radio = i % 2 ? form->RadioButton2 : form->RadioButton3;
         QMetaObject::invokeMethod(radio, &QRadioButton::click, Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(form->RadioButton4, &QRadioButton::click, Qt::QueuedConnection);
-    form->Button4->click(); // "Löschen" processes pending messages first
-    EXPECT_EQ(platform::messageNesting(), 0);
-    EXPECT_EQ(platform::deepestMessageNesting(), platform::MaxMessageNesting);
+    form->Button1->click();
+    EXPECT_EQ(form->drawCount(), 1) << "a switch shows its chart without a curve";
     EXPECT_TRUE(form->RadioButton4->isChecked());
+    EXPECT_EQ(form->session().system(), systems::GaiaBH3);
+    EXPECT_FALSE(form->shownCurve());
+    EXPECT_EQ(form->PaintBox1->presented(), visiblePart(form->Image5->picture()));
     EXPECT_EQ(form->chartCalibration().BaselineY,
               systems::SystemAt(systems::GaiaBH3).Calibration.BaselineY);
     EXPECT_EQ(form->Label16->text(), QStringLiteral("0,76 M"));

@@ -220,17 +220,20 @@ TEST(ReferenceSystems, BestFitEndsWithTheFittedReadoutsAndTheCurveOfOneDirectDra
     }
 }
 
-TEST(ReferenceSystems, FitFromStartPositionDrawsOncePerChangedSlider) {
+// The fit moves all six sliders in one step: one curve, never a half-moved setting.
+TEST(ReferenceSystems, FitFromStartPositionDrawsOnce) {
     auto form = openWindow();
     form->Button3->click(); // Gaia BH1 from the start position: all six positions change
-    EXPECT_EQ(form->drawCount(), 7);
+    EXPECT_EQ(form->drawCount(), 1);
 }
 
-TEST(ReferenceSystems, SwitchToJ1655AfterStartClampsThePeriodWithOneDrawOnTheOldChart) {
+// The clamp is part of the switch, one step: the readouts of the clamped period, the new
+// chart, and no curve on the old one on the way.
+TEST(ReferenceSystems, SwitchToJ1655AfterStartClampsThePeriodWithoutADraw) {
     auto form = openWindow();
     form->RadioButton6->click();
     EXPECT_EQ(form->ScrollBar1->position(), 500);
-    EXPECT_EQ(form->drawCount(), 1);
+    EXPECT_EQ(form->drawCount(), 0);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
     EXPECT_EQ(form->Edit6->text(), QString());
     EXPECT_EQ(form->Edit7->text(), QString());
@@ -256,7 +259,8 @@ TEST(ReferenceSystems, ClampsAfterTheSagittariusFit) {
         const int draws = form->drawCount();
         form->radioButtons()[static_cast<std::size_t>(c.system)]->click();
         EXPECT_EQ(form->ScrollBar1->position(), c.clampedPosition);
-        EXPECT_EQ(form->drawCount(), draws + 1);
+        EXPECT_EQ(form->session().positions().Period, c.clampedPosition);
+        EXPECT_EQ(form->drawCount(), draws);
     }
 }
 

@@ -48,8 +48,8 @@ struct PlainSetting {
 
 PlainSetting plainSetting(int system, const orbit::SliderPositions& s) {
     const double unit = systemAt(system).Constants.MegaSolarMassUnit ? 1e6 : 1.0;
-    return {s.ScrollBar4 / 100.0 * unit, systemAt(system).Constants.MassStar / kSolarMass,
-            s.ScrollBar6 / 10.0};
+    return {s.CompactMass / 100.0 * unit, systemAt(system).Constants.MassStar / kSolarMass,
+            s.Inclination / 10.0};
 }
 
 // The edge-on mass by Cardano's formula: y = M / (M + m) solves y^3 + Q y - Q = 0 with
@@ -194,8 +194,9 @@ TEST(MassFunction, FromTheCurveEqualsFromTheSetting) {
         const int system = k % systems::SystemCount;
         orbit::SliderPositions s = bestFit(system);
         if (k >= systems::SystemCount)
-            for (int bar : {1, 2, 3, 4, 6})
-                orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
+            for (const orbit::Slider which : orbit::AllSliders)
+                if (which != orbit::Slider::TimeOffset)
+                    orbit::PositionRef(s, which) = anyPosition(rng, which, system);
         const systems::ReferenceSystem& sys = systemAt(system);
         const orbit::OrbitSetup setup = orbit::SetUpOrbit(s, sys.Constants, sys.Calibration);
         const double fromSetting = orbit::MassFunction(setup.Elements, sys.Constants.MassStar);
@@ -203,8 +204,8 @@ TEST(MassFunction, FromTheCurveEqualsFromTheSetting) {
             setup.Elements.PeriodSec, setup.Elements.Eccentricity, setup.Derived.Amplitude);
         // Face on from behind the model's sine leaves an amplitude of about 1e-10 m/s.
         EXPECT_NEAR(fromCurve, fromSetting, 1e-12 * fromSetting + 1e-30)
-            << sys.Caption << " T " << s.ScrollBar1 << " e " << s.ScrollBar2 << " M "
-            << s.ScrollBar4 << " i " << s.ScrollBar6;
+            << sys.Caption << " T " << s.Period << " e " << s.Eccentricity << " M " << s.CompactMass
+            << " i " << s.Inclination;
     }
 }
 
@@ -224,7 +225,7 @@ TEST(MassFunction, DragAlongTheCurveKeepsTheAmplitude) {
         const double unit = sys.Constants.MegaSolarMassUnit ? 1e6 : 1.0;
 
         // Back at its own inclination the drag finds the fit's own mass.
-        EXPECT_EQ(orbit::MassPositionOnCurve(fit, fit.ScrollBar6, sys.Constants), fit.ScrollBar4)
+        EXPECT_EQ(orbit::MassPositionOnCurve(fit, fit.Inclination, sys.Constants), fit.CompactMass)
             << sys.Caption;
 
         for (const std::int32_t target : kTargetInclinations) {
@@ -244,8 +245,8 @@ TEST(MassFunction, DragAlongTheCurveKeepsTheAmplitude) {
             }
             ++inRange;
             orbit::SliderPositions dragged = fit;
-            dragged.ScrollBar6 = target;
-            dragged.ScrollBar4 = position;
+            dragged.Inclination = target;
+            dragged.CompactMass = position;
             const double k = derive(system, dragged).Amplitude;
             const double below = amplitudeAtMassPosition(system, dragged, position - 0.5);
             const double above = amplitudeAtMassPosition(system, dragged, position + 0.5);
@@ -266,8 +267,8 @@ TEST(MassFunction, DragBeyondTheSliderRangeClamps) {
         std::int32_t inclination;
         std::int32_t expected;
     };
-    auto with = [](orbit::SliderPositions s, int bar, int position) {
-        orbit::PositionRef(s, bar) = position;
+    auto with = [](orbit::SliderPositions s, orbit::Slider which, int position) {
+        orbit::PositionRef(s, which) = position;
         return s;
     };
     const Case cases[] = {
@@ -275,8 +276,10 @@ TEST(MassFunction, DragBeyondTheSliderRangeClamps) {
         {"Gaia BH1 face on", GaiaBH1, bestFit(GaiaBH1), 0, 4000},
         {"Sagittarius nearly face on", Sagittarius, bestFit(Sagittarius), 10, 4000},
         {"lightest mass turned edge on", GaiaBH1, {18539, 432, 1651, 1, -84, 200}, 900, 1},
-        {"from face on, f = 0", GaiaBH1, with(bestFit(GaiaBH1), 6, 0), 900, 1},
-        {"from and to face on", GaiaBH1, with(bestFit(GaiaBH1), 6, 0), 0, 1},
+        {"from face on, f = 0", GaiaBH1, with(bestFit(GaiaBH1), orbit::Slider::Inclination, 0), 900,
+         1},
+        {"from and to face on", GaiaBH1, with(bestFit(GaiaBH1), orbit::Slider::Inclination, 0), 0,
+         1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(

@@ -36,11 +36,12 @@ inline orbit::TraceInput makeInput(int index, const orbit::SliderPositions& slid
     return orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration).Trace;
 }
 
-// A slider position drawn uniformly from the range of ScrollBar<bar>; the period up to the
-// given system's own maximum.
-template <class Rng> std::int32_t anyPosition(Rng& rng, int bar, int system) {
-    const orbit::SliderInfo& slider = orbit::SliderOf(bar);
-    const std::int32_t hi = bar == 1 ? systemAt(system).PeriodMax : slider.Maximum;
+// A position drawn uniformly from the slider's range; the period up to the given system's own
+// maximum.
+template <class Rng> std::int32_t anyPosition(Rng& rng, orbit::Slider which, int system) {
+    const orbit::SliderInfo& slider = orbit::SliderOf(which);
+    const std::int32_t hi =
+        which == orbit::Slider::Period ? systemAt(system).PeriodMax : slider.Maximum;
     return std::uniform_int_distribution<std::int32_t>(slider.Minimum, hi)(rng);
 }
 

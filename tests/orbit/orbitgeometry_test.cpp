@@ -136,7 +136,8 @@ TEST(OrbitGeometry, SemiMajorAxisIsTheReadoutsOwn) {
         const orbit::OrbitSetup setup = setUp(system, bestFit(system));
         const orbit::OrbitShape inAU = shapeOf(setup, kAU);
         EXPECT_EQ(orbit::FormatFixed(inAU.SemiMajorAxis, 2, ","),
-                  orbit::ResultReadouts(setup.Derived, ",")[1])
+                  orbit::FormatReadouts(setup.Elements, setup.Derived,
+                                        ",")[orbit::IndexOf(orbit::Readout::SemiMajorAxis)])
             << systemAt(system).Caption;
         EXPECT_EQ(shapeOf(setup).SemiMajorAxis, setup.Derived.SemiMajorAxis);
     }

@@ -19,7 +19,7 @@ using systems::Sagittarius;
 struct Readouts {
     orbit::OrbitElements elements;
     orbit::DerivedQuantities derived;
-    std::array<std::string, 7> text;
+    orbit::ReadoutTexts text;
 };
 
 Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string_view sep = ",") {
@@ -28,10 +28,7 @@ Readouts readouts(int system, const orbit::SliderPositions& sliders, std::string
     const orbit::OrbitSetup setup = orbit::SetUpOrbit(sliders, sys.Constants, sys.Calibration);
     r.elements = setup.Elements;
     r.derived = setup.Derived;
-    const auto first = orbit::ElementReadouts(r.elements, sep);
-    const auto last = orbit::ResultReadouts(r.derived, sep);
-    std::copy(first.begin(), first.end(), r.text.begin());
-    std::copy(last.begin(), last.end(), r.text.begin() + 5);
+    r.text = orbit::FormatReadouts(r.elements, r.derived, sep);
     return r;
 }
 
@@ -51,31 +48,44 @@ TEST(OrbitModel, ReadoutEdgeCases) {
         const char* what;
         int system;
         orbit::SliderPositions sliders;
-        int edit; // 1..7
+        orbit::Readout readout;
         const char* expected;
     };
-    auto with = [](orbit::SliderPositions s, int bar, int position) {
-        orbit::PositionRef(s, bar) = position;
+    auto with = [](orbit::SliderPositions s, orbit::Slider which, int position) {
+        orbit::PositionRef(s, which) = position;
         return s;
     };
     const orbit::SliderPositions start = GaiaBH1Start;
     const Case cases[] = {
-        {"e never exactly 0", GaiaBH1, with(start, 2, 0), 2, "0,000"},
-        {"largest e", GaiaBH1, with(start, 2, 999), 2, "0,999"},
-        {"shortest period", GaiaBH1, with(start, 1, 1), 1, "0,01"},
-        {"million solar masses", Sagittarius, with(start, 4, 400), 4, "4000000"},
-        {"solar masses", systems::GaiaBH3, with(start, 4, 400), 4, "4"},
-        {"face on", GaiaBH1, with(start, 6, 0), 6, "0,00"},
-        {"sine of 180 degrees", GaiaBH1, with(start, 6, 1800), 6, "0,00"},
-        {"full turn", GaiaBH1, with(start, 3, 36000), 3, "360\u00b0"},
-        {"inclination", GaiaBH1, with(start, 6, 1268), 5, "126,8\u00b0"},
-        {"Gaia BH1 fit", GaiaBH1, bestFit(GaiaBH1), 6, "65,36"},
-        {"Sagittarius fit", Sagittarius, bestFit(Sagittarius), 6, "2893,90"},
-        {"wide orbit, second decimal 0", Sagittarius, {700000, 0, 0, 4000, 0, 900}, 7, "2449,40"},
+        {"e never exactly 0", GaiaBH1, with(start, orbit::Slider::Eccentricity, 0),
+         orbit::Readout::Eccentricity, "0,000"},
+        {"largest e", GaiaBH1, with(start, orbit::Slider::Eccentricity, 999),
+         orbit::Readout::Eccentricity, "0,999"},
+        {"shortest period", GaiaBH1, with(start, orbit::Slider::Period, 1), orbit::Readout::Period,
+         "0,01"},
+        {"million solar masses", Sagittarius, with(start, orbit::Slider::CompactMass, 400),
+         orbit::Readout::CompactMass, "4000000"},
+        {"solar masses", systems::GaiaBH3, with(start, orbit::Slider::CompactMass, 400),
+         orbit::Readout::CompactMass, "4"},
+        {"face on", GaiaBH1, with(start, orbit::Slider::Inclination, 0), orbit::Readout::Amplitude,
+         "0,00"},
+        {"sine of 180 degrees", GaiaBH1, with(start, orbit::Slider::Inclination, 1800),
+         orbit::Readout::Amplitude, "0,00"},
+        {"full turn", GaiaBH1, with(start, orbit::Slider::Omega, 36000), orbit::Readout::Omega,
+         "360\u00b0"},
+        {"inclination", GaiaBH1, with(start, orbit::Slider::Inclination, 1268),
+         orbit::Readout::Inclination, "126,8\u00b0"},
+        {"Gaia BH1 fit", GaiaBH1, bestFit(GaiaBH1), orbit::Readout::Amplitude, "65,36"},
+        {"Sagittarius fit", Sagittarius, bestFit(Sagittarius), orbit::Readout::Amplitude,
+         "2893,90"},
+        {"wide orbit, second decimal 0",
+         Sagittarius,
+         {700000, 0, 0, 4000, 0, 900},
+         orbit::Readout::SemiMajorAxis,
+         "2449,40"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readouts(c.system, c.sliders).text[static_cast<std::size_t>(c.edit - 1)],
-                  c.expected)
+        EXPECT_EQ(readouts(c.system, c.sliders).text[orbit::IndexOf(c.readout)], c.expected)
             << c.what;
 }
 
@@ -104,21 +114,22 @@ TEST(OrbitModel, DerivedQuantitiesFollowKeplersThirdLaw) {
     for (int k = 0; k < 300; ++k) {
         const int system = k % systems::SystemCount;
         orbit::SliderPositions s;
-        for (int bar : {1, 2, 3, 4, 6})
-            orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
+        for (const orbit::Slider which : orbit::AllSliders)
+            if (which != orbit::Slider::TimeOffset)
+                orbit::PositionRef(s, which) = anyPosition(rng, which, system);
         const Readouts r = readouts(system, s);
         const double pi = 3.141592653589793;
         const double unit = systemAt(system).Constants.MegaSolarMassUnit ? 1.989e36 : 1.989e30;
-        const double period = s.ScrollBar1 / 100.0 * 86400;
-        const double e = s.ScrollBar2 / 1000.0 + 0.0003;
-        const double massBH = s.ScrollBar4 / 100.0 * unit;
+        const double period = s.Period / 100.0 * 86400;
+        const double e = s.Eccentricity / 1000.0 + 0.0003;
+        const double massBH = s.CompactMass / 100.0 * unit;
         const double star = systemAt(system).Constants.MassStar;
         const double a = std::cbrt(6.674e-11 * (star + massBH) * period * period / (4 * pi * pi));
         const double root = std::sqrt(1 - e * e);
-        const double k2 = std::sin(s.ScrollBar6 / 10.0 * pi / 180) * 2 * pi * a * massBH /
+        const double k2 = std::sin(s.Inclination / 10.0 * pi / 180) * 2 * pi * a * massBH /
                           (period * (massBH + star) * root);
         EXPECT_NEAR(r.elements.PeriodSec, period, 1e-15 * period);
-        EXPECT_NEAR(r.elements.OmegaRad, s.ScrollBar3 / 100.0 * pi / 180, 1e-14);
+        EXPECT_NEAR(r.elements.OmegaRad, s.Omega / 100.0 * pi / 180, 1e-14);
         EXPECT_NEAR(r.elements.MassBH, massBH, 1e-15 * massBH);
         EXPECT_NEAR(r.derived.SemiMajorAxis, a, 1e-14 * a);
         EXPECT_NEAR(r.derived.SqrtOneMinusE2, root, 1e-15);

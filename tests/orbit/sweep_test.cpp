@@ -15,9 +15,9 @@ namespace {
 using namespace orbit_test;
 
 void traceAndCheck(int system, const orbit::SliderPositions& s) {
-    SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.ScrollBar1
-                                    << " " << s.ScrollBar2 << " " << s.ScrollBar3 << " "
-                                    << s.ScrollBar4 << " " << s.ScrollBar5 << " " << s.ScrollBar6);
+    SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.Period << " "
+                                    << s.Eccentricity << " " << s.Omega << " " << s.CompactMass
+                                    << " " << s.TimeOffset << " " << s.Inclination);
     Picture picture;
     orbit::TraceResult result;
     ASSERT_NO_THROW(result = orbit::TraceCurve(makeInput(system, s), picture.canvas));
@@ -33,10 +33,12 @@ TEST(Sweep, EveryCornerOfTheSliderRanges) {
     for (int system = 0; system < systems::SystemCount; ++system) {
         for (int corner = 0; corner < 1 << orbit::SliderCount; ++corner) {
             orbit::SliderPositions s;
-            for (int bar = 1; bar <= orbit::SliderCount; ++bar) {
-                const orbit::SliderInfo& slider = orbit::SliderOf(bar);
-                const int hi = bar == 1 ? systemAt(system).PeriodMax : slider.Maximum;
-                orbit::PositionRef(s, bar) = corner & (1 << (bar - 1)) ? hi : slider.Minimum;
+            for (const orbit::Slider which : orbit::AllSliders) {
+                const orbit::SliderInfo& slider = orbit::SliderOf(which);
+                const int hi =
+                    which == orbit::Slider::Period ? systemAt(system).PeriodMax : slider.Maximum;
+                orbit::PositionRef(s, which) =
+                    corner & (1 << orbit::IndexOf(which)) ? hi : slider.Minimum;
             }
             traceAndCheck(system, s);
         }
@@ -51,10 +53,10 @@ TEST(Sweep, RandomSettingsOnEverySystem) {
         // Short periods more often than a uniform draw would give them: that is where the
         // anomaly races and the rows run far off the chart.
         orbit::SliderPositions s;
-        for (int bar = 1; bar <= orbit::SliderCount; ++bar)
-            orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
+        for (const orbit::Slider which : orbit::AllSliders)
+            orbit::PositionRef(s, which) = anyPosition(rng, which, system);
         if (k % 2 == 0)
-            s.ScrollBar1 = uniform(orbit::Sliders[0].Minimum, 50);
+            s.Period = uniform(orbit::Sliders[0].Minimum, 50);
         traceAndCheck(system, s);
     }
 }

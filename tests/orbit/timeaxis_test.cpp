@@ -20,7 +20,7 @@ TEST(TimeAxis, ColumnsAreThoseOfTheModelForEverySystemAndOffset) {
     for (int system = 0; system < systems::SystemCount; ++system) {
         for (const std::int32_t offset : {-800, -150, 0, 200}) {
             orbit::SliderPositions sliders = bestFit(system);
-            sliders.ScrollBar5 = offset;
+            sliders.TimeOffset = offset;
             std::vector<orbit::TraceSample> samples;
             Recorder sink;
             orbit::TraceCurve(makeInput(system, sliders), sink,

@@ -49,10 +49,11 @@ inline orbit::TraceInput randomSetting(std::mt19937_64& rng, std::string& descri
     };
     const int system = uniform(0, systems::SystemCount - 1);
     orbit::SliderPositions s;
-    for (int bar = 2; bar <= orbit::SliderCount; ++bar)
-        orbit::PositionRef(s, bar) = anyPosition(rng, bar, system);
+    for (const orbit::Slider which : orbit::AllSliders)
+        if (which != orbit::Slider::Period)
+            orbit::PositionRef(s, which) = anyPosition(rng, which, system);
     const double logMax = std::log(static_cast<double>(systemAt(system).PeriodMax));
-    s.ScrollBar1 = uniform(0, 2) == 0 ? uniform(1, 3)
+    s.Period = uniform(0, 2) == 0 ? uniform(1, 3)
                                       : std::clamp(static_cast<int>(std::exp(real(0, logMax))), 1,
                                                    systemAt(system).PeriodMax);
     orbit::TraceInput in = makeInput(system, s);
@@ -60,8 +61,8 @@ inline orbit::TraceInput randomSetting(std::mt19937_64& rng, std::string& descri
     in.Calibration.PixelsPerDay *= std::exp(real(std::log(0.5), std::log(8.0)));
     in.Calibration.PixelsPerKmS *= std::exp(real(std::log(0.5), std::log(50.0)));
     std::ostringstream os;
-    os << systemAt(system).Caption << " sliders " << s.ScrollBar1 << " " << s.ScrollBar2 << " "
-       << s.ScrollBar3 << " " << s.ScrollBar4 << " " << s.ScrollBar5 << " " << s.ScrollBar6
+    os << systemAt(system).Caption << " sliders " << s.Period << " " << s.Eccentricity << " "
+       << s.Omega << " " << s.CompactMass << " " << s.TimeOffset << " " << s.Inclination
        << " calibration " << in.Calibration.BaselineY << " " << in.Calibration.PixelsPerDay << " "
        << in.Calibration.PixelsPerKmS;
     description = os.str();

@@ -39,9 +39,9 @@ struct Case {
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
     const auto& s = c.sliders;
-    return os << systemAt(c.system).Caption << " sliders " << s.ScrollBar1 << " " << s.ScrollBar2
-              << " " << s.ScrollBar3 << " " << s.ScrollBar4 << " " << s.ScrollBar5 << " "
-              << s.ScrollBar6 << " period " << c.periodSec;
+    return os << systemAt(c.system).Caption << " sliders " << s.Period << " " << s.Eccentricity
+              << " " << s.Omega << " " << s.CompactMass << " " << s.TimeOffset << " "
+              << s.Inclination << " period " << c.periodSec;
 }
 
 // Lemma 8, small steps: the row value at the previous node's remainder (out to 0.0126,

@@ -34,7 +34,7 @@ TEST(Tracer, PassCountFollowsCalibrationStepAndOffset) {
         bool alsoExtended; // the extended arithmetic is slow; skip it for the longest
     };
     orbit::SliderPositions j1655 = bestFit(J1655);
-    j1655.ScrollBar5 = 200;
+    j1655.TimeOffset = 200;
     const Case cases[] = {
         {J1655, j1655, 316, true},
         {GaiaBH1, GaiaBH1Start, 5995, true},
@@ -63,8 +63,8 @@ TEST(Tracer, InclinationZeroIsOneFlatLineOnTheBaseline) {
     for (int system = 0; system < systems::SystemCount; ++system) {
         for (int offset : {-800, -150, 0, 123, 200}) {
             orbit::SliderPositions sliders = bestFit(system);
-            sliders.ScrollBar6 = 0;
-            sliders.ScrollBar5 = offset;
+            sliders.Inclination = 0;
+            sliders.TimeOffset = offset;
             Picture picture;
             orbit::TraceCurve(makeInput(system, sliders), picture.canvas);
 
@@ -101,7 +101,7 @@ TEST(Tracer, NonNegativeOffsetStartsWithTheVerticalSegmentFromTheMoveToRow) {
         {GaiaBH1, 0}, {GaiaBH1, 200}, {systems::GaiaNS1, 37}, {J1655, 0}, {J1655, 150}};
     for (const Case& c : cases) {
         orbit::SliderPositions sliders = bestFit(c.system);
-        sliders.ScrollBar5 = c.offset;
+        sliders.TimeOffset = c.offset;
         Recorder recorder;
         orbit::TraceCurve(makeInput(c.system, sliders), recorder);
         SCOPED_TRACE(testing::Message() << systemAt(c.system).Caption << " offset " << c.offset);
@@ -172,7 +172,7 @@ TEST(Tracer, CanvasReceivesWhatTheRecordedCallsDraw) {
                 replayed.canvas.lineTo(call.x, call.y);
         }
         EXPECT_EQ(direct.pixels, replayed.pixels)
-            << systemAt(c.system).Caption << " period " << c.sliders.ScrollBar1;
+            << systemAt(c.system).Caption << " period " << c.sliders.Period;
         EXPECT_NE(std::count(direct.pixels.begin(), direct.pixels.end(), Picture::Ink), 0);
         // The canvas is left where the last call left its pen.
         EXPECT_EQ(direct.canvas.penX(), recorder.calls.back().x);
@@ -252,9 +252,9 @@ TEST(Tracer, CoordinatesOutsideThe32BitRangeThrow) {
 // Traces with both arithmetics and compares them to the bit; returns how often the fast
 // arithmetic fell back.
 std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
-    SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.ScrollBar1
-                                    << " " << s.ScrollBar2 << " " << s.ScrollBar3 << " "
-                                    << s.ScrollBar4 << " " << s.ScrollBar5 << " " << s.ScrollBar6);
+    SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.Period << " "
+                                    << s.Eccentricity << " " << s.Omega << " " << s.CompactMass
+                                    << " " << s.TimeOffset << " " << s.Inclination);
     return orbit_test::expectSameTrace(makeInput(system, s)).ExtendedEvaluations;
 }
 
@@ -265,8 +265,8 @@ std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
 TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
     std::mt19937 rng(7031);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto full = [&](int bar) {
-        return uniform(orbit::SliderOf(bar).Minimum, orbit::SliderOf(bar).Maximum);
+    auto full = [&](orbit::Slider slider) {
+        return uniform(orbit::SliderOf(slider).Minimum, orbit::SliderOf(slider).Maximum);
     };
     auto logUniform = [&](int lo, int hi) {
         const double v = std::exp(std::uniform_real_distribution<double>(
@@ -278,17 +278,17 @@ TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
     for (int attempt = 0; compared < 150 && attempt < 100000; ++attempt) {
         const int system = attempt % systems::SystemCount;
         orbit::SliderPositions s;
-        s.ScrollBar1 = logUniform(orbit::Sliders[0].Minimum, systemAt(system).PeriodMax);
-        s.ScrollBar2 = full(2);
-        s.ScrollBar3 = full(3);
-        s.ScrollBar4 = full(4);
-        s.ScrollBar5 = full(5);
-        s.ScrollBar6 = full(6);
+        s.Period = logUniform(orbit::Sliders[0].Minimum, systemAt(system).PeriodMax);
+        s.Eccentricity = full(orbit::Slider::Eccentricity);
+        s.Omega = full(orbit::Slider::Omega);
+        s.CompactMass = full(orbit::Slider::CompactMass);
+        s.TimeOffset = full(orbit::Slider::TimeOffset);
+        s.Inclination = full(orbit::Slider::Inclination);
         if (compared % 3 == 2) { // the risky corner
-            s.ScrollBar2 = uniform(800, 999);
-            s.ScrollBar4 = uniform(3000, 4000);
-            s.ScrollBar5 = uniform(-800, -600);
-            s.ScrollBar6 = uniform(700, 1100);
+            s.Eccentricity = uniform(800, 999);
+            s.CompactMass = uniform(3000, 4000);
+            s.TimeOffset = uniform(-800, -600);
+            s.Inclination = uniform(700, 1100);
         }
         const double maxStep = orbit::MaxAnomalyStep(makeInput(system, s));
         if (maxStep >= 0.5 || (compared % 3 == 2 && maxStep < 0.1))
@@ -308,15 +308,20 @@ TEST(Tracer, FastArithmeticDrawsExactlyWhatTheExtendedModelDraws) {
 TEST(Tracer, FastArithmeticMatchesTheExtendedModelForRacingOrbitsToo) {
     std::mt19937 rng(90210);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto full = [&](int bar) {
-        return uniform(orbit::SliderOf(bar).Minimum, orbit::SliderOf(bar).Maximum);
+    auto full = [&](orbit::Slider slider) {
+        return uniform(orbit::SliderOf(slider).Minimum, orbit::SliderOf(slider).Maximum);
     };
     expectSameTrace(systems::Sagittarius, Worst);
     int compared = 0;
     for (int attempt = 0; compared < 30 && attempt < 100000; ++attempt) {
         const int system = attempt % systems::SystemCount;
         const int period = uniform(orbit::Sliders[0].Minimum, 30);
-        const orbit::SliderPositions s{period, full(2), full(3), full(4), full(5), full(6)};
+        const orbit::SliderPositions s{period,
+                                       full(orbit::Slider::Eccentricity),
+                                       full(orbit::Slider::Omega),
+                                       full(orbit::Slider::CompactMass),
+                                       full(orbit::Slider::TimeOffset),
+                                       full(orbit::Slider::Inclination)};
         if (orbit::MaxAnomalyStep(makeInput(system, s)) < 0.5)
             continue;
         ++compared;

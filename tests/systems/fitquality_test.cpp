@@ -54,7 +54,7 @@ TEST(BestFitQuality, AgreesWithTheDataGeneratorsFigures) {
     for (const GeneratorFigures& g : kBestFits) {
         SCOPED_TRACE(systems::SystemAt(g.system).Caption);
         const Traced t = traceOf(g.system, systems::SystemAt(g.system).Fit);
-        const std::vector<orbit::FitPoint> points = systems::fitPoints(g.system);
+        const std::span<const orbit::FitPoint> points = systems::fitPoints(g.system);
         const double radius = systems::dotRadius(g.system);
         std::vector<orbit::PointFit> perPoint;
         const orbit::FitQuality q =

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/session.h"
+
+#include "orbit/massfunction.h"
+#include "orbit/orbitmodel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+Session::Session(QObject* parent) : QObject(parent) {}
+
+std::int32_t Session::periodMaximum() const {
+    return systems::SystemAt(setting_.System).PeriodMax;
+}
+
+std::int32_t Session::minimumOf(orbit::Slider slider) const {
+    return orbit::SliderOf(slider).Minimum;
+}
+
+std::int32_t Session::maximumOf(orbit::Slider slider) const {
+    return slider == orbit::Slider::Period ? periodMaximum() : orbit::SliderOf(slider).Maximum;
+}
+
+void Session::announce(Change change) {
+    emit changed(change);
+}
+
+void Session::clampPeriod(Setting& s) const {
+    s.Positions.Period = std::min(s.Positions.Period, systems::SystemAt(s.System).PeriodMax);
+}
+
+void Session::apply(const Setting& next, Effect effect, bool always) {
+    if (next == setting_ && !always)
+        return;
+    setting_ = next;
+    massCurveAnchor_.reset();
+    history_.noteStep(setting_);
+    announce({effect});
+}
+
+void Session::setPosition(orbit::Slider slider, std::int32_t position) {
+    const std::int32_t clamped = std::clamp(position, minimumOf(slider), maximumOf(slider));
+    if (orbit::PositionOf(setting_.Positions, slider) == clamped)
+        return;
+    orbit::PositionRef(setting_.Positions, slider) = clamped;
+    massCurveAnchor_.reset();
+    history_.noteSlider(slider, setting_);
+    announce({Effect::Draw});
+}
+
+void Session::switchSystem(int system) {
+    if (system == setting_.System || system < 0 || system >= systems::SystemCount)
+        return;
+    Setting next = setting_;
+    next.System = system;
+    clampPeriod(next);
+    const bool clamped = next.Positions.Period != setting_.Positions.Period;
+    setting_ = next;
+    massCurveAnchor_.reset();
+    history_.noteStep(setting_);
+    announce({Effect::Switch, clamped});
+}
+
+void Session::applyBestFit() {
+    // The button draws even where the fit is already in place.
+    apply({setting_.System, systems::SystemAt(setting_.System).Fit}, Effect::Draw, true);
+}
+
+void Session::setEdgeOn() {
+    setPosition(orbit::Slider::Inclination, orbit::EdgeOnInclination);
+}
+
+void Session::redraw() {
+    announce({Effect::Draw});
+}
+
+void Session::clear() {
+    announce({Effect::Clear});
+}
+
+void Session::restoreBestSoFar() {
+    if (const std::optional<Best>& best = bestFit(setting_.System))
+        apply({setting_.System, best->Positions}, Effect::Draw);
+}
+
+void Session::undo() {
+    endMassCurveDrag();
+    if (const std::optional<Setting> back = history_.undo()) {
+        setting_ = *back;
+        massCurveAnchor_.reset();
+        // Drawn even where the chart showed no curve before: the user asked for this setting.
+        announce({Effect::Draw});
+    }
+}
+
+void Session::redo() {
+    endMassCurveDrag();
+    if (const std::optional<Setting> forward = history_.redo()) {
+        setting_ = *forward;
+        massCurveAnchor_.reset();
+        announce({Effect::Draw});
+    }
+}
+
+void Session::beginMassCurveDrag() {
+    dragging_ = true;
+}
+
+void Session::moveAlongMassCurve(std::int32_t inclinationPosition) {
+    const orbit::SystemConstants& constants = systems::SystemAt(setting_.System).Constants;
+    if (!massCurveAnchor_) {
+        const orbit::OrbitElements elements =
+            orbit::ConvertSliders(setting_.Positions, constants.MegaSolarMassUnit);
+        massCurveAnchor_ = orbit::MassFunction(elements, constants.MassStar);
+    }
+    const std::int32_t inclination =
+        std::clamp(inclinationPosition, minimumOf(orbit::Slider::Inclination),
+                   maximumOf(orbit::Slider::Inclination));
+    Setting next = setting_;
+    next.Positions.Inclination = inclination;
+    next.Positions.CompactMass =
+        orbit::MassPositionOnCurve(*massCurveAnchor_, inclination, constants);
+    if (next == setting_)
+        return;
+    setting_ = next;
+    // A drag becomes one step when it ends.
+    if (!dragging_)
+        history_.noteStep(setting_);
+    announce({Effect::Draw});
+}
+
+void Session::stepAlongMassCurve(int degrees) {
+    const double now = setting_.Positions.Inclination / 10.0;
+    moveAlongMassCurve(static_cast<std::int32_t>(std::lround((std::round(now) + degrees) * 10)));
+}
+
+void Session::endMassCurveDrag() {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    history_.noteStep(setting_);
+}
+
+const std::optional<Session::Best>& Session::bestFit(int system) const {
+    return best_[static_cast<std::size_t>(system)];
+}
+
+void Session::noteCurve(const orbit::Curve& curve) {
+    const orbit::FitQuality& q = curve.Quality;
+    // Only a curve that covers every dot can be the best: one that leaves dots out would win
+    // by ignoring them.
+    if (q.Points == 0 || q.Inside != q.Points)
+        return;
+    std::optional<Best>& best = best_[static_cast<std::size_t>(curve.System)];
+    if (best && q.RmsKmS >= best->RmsKmS)
+        return;
+    best = Best{q.RmsKmS, curve.Positions};
+    emit bestFitChanged(curve.System);
+}
+
+} // namespace app

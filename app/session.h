@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "app/settinghistory.h"
+#include "orbit/curve.h"
+#include "orbit/sliders.h"
+#include "systems/referencesystems.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace app {
+
+// What the user has set, the one place it lives: the system and the six slider positions,
+// with the undo history of this run and the best fit reached for each system. The window's
+// controls send the user's actions here and are updated from here.
+//
+// Every action changes the setting in one step, however many sliders it moves, and then
+// announces it once through changed(); an action that changes nothing announces nothing,
+// except where the window's buttons always draw ("Start", "optimaler Fit").
+class Session : public QObject {
+    Q_OBJECT
+public:
+    // What the window shows after an action.
+    enum class Effect {
+        Draw,   // the curve of the setting, and all seven readouts
+        Switch, // another system's chart without a curve; the period may have been clamped
+        Clear,  // the chart without a curve
+    };
+    struct Change {
+        Effect effect = Effect::Draw;
+        bool periodClamped = false; // a switch lowered the period into the new system's range
+    };
+
+    explicit Session(QObject* parent = nullptr);
+
+    const Setting& setting() const { return setting_; }
+    int system() const { return setting_.System; }
+    const orbit::SliderPositions& positions() const { return setting_.Positions; }
+    // The period slider's maximum, which follows the system.
+    std::int32_t periodMaximum() const;
+    // The range a slider's position is clamped into, for the current system.
+    std::int32_t minimumOf(orbit::Slider slider) const;
+    std::int32_t maximumOf(orbit::Slider slider) const;
+
+    // ---- The user's actions ----
+    // One slider to a position (clamped into its range). A run of changes to one slider is
+    // one undo step.
+    void setPosition(orbit::Slider slider, std::int32_t position);
+    void switchSystem(int system);
+    void applyBestFit();     // "optimaler Fit": the stored fit of the current system
+    void setEdgeOn();        // "edge on": the inclination to 90 degrees
+    void redraw();           // "Start": the same setting drawn again
+    void clear();            // "Löschen": the chart without its curve
+    void restoreBestSoFar(); // the best fit reached for the current system in this run
+    void undo();
+    void redo();
+
+    // Along the curve of constant mass function: every inclination comes with the compact
+    // mass that keeps the curve, computed from the mass function where the moves began, so
+    // that the rounding of the mass slider never adds up. A drag from press to release is one
+    // undo step; a move or step outside a drag is a step of its own.
+    void beginMassCurveDrag();
+    void moveAlongMassCurve(std::int32_t inclinationPosition);
+    void stepAlongMassCurve(int degrees); // from the setting's own inclination, rounded
+    void endMassCurveDrag();
+
+    // ---- Best fits ----
+    struct Best {
+        double RmsKmS = 0.0;
+        orbit::SliderPositions Positions;
+    };
+    const std::optional<Best>& bestFit(int system) const;
+    // A curve that reached the chart: the best of its system if it covers every dot and lies
+    // closer to them than any before.
+    void noteCurve(const orbit::Curve& curve);
+
+signals:
+    void changed(app::Session::Change change);
+    void bestFitChanged(int system);
+
+private:
+    // Puts `next` in place as one step of the history and announces it; nothing happens when
+    // it equals the current setting unless `always`.
+    void apply(const Setting& next, Effect effect, bool always = false);
+    void clampPeriod(Setting& s) const;
+    void announce(Change change);
+
+    Setting setting_{systems::GaiaBH1, orbit::StartPositions};
+    SettingHistory history_{setting_};
+    std::array<std::optional<Best>, systems::SystemCount> best_{};
+    std::optional<double> massCurveAnchor_; // f where the moves along the curve began
+    bool dragging_ = false;
+};
+
+} // namespace app
