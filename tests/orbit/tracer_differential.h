@@ -54,8 +54,8 @@ inline orbit::TraceInput randomSetting(std::mt19937_64& rng, std::string& descri
             orbit::PositionRef(s, which) = anyPosition(rng, which, system);
     const double logMax = std::log(static_cast<double>(systemAt(system).PeriodMax));
     s.Period = uniform(0, 2) == 0 ? uniform(1, 3)
-                                      : std::clamp(static_cast<int>(std::exp(real(0, logMax))), 1,
-                                                   systemAt(system).PeriodMax);
+                                  : std::clamp(static_cast<int>(std::exp(real(0, logMax))), 1,
+                                               systemAt(system).PeriodMax);
     orbit::TraceInput in = makeInput(system, s);
     in.Calibration.BaselineY += uniform(-300, 300);
     in.Calibration.PixelsPerDay *= std::exp(real(std::log(0.5), std::log(8.0)));
