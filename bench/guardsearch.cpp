@@ -5,11 +5,14 @@
 // tests/orbit/tracer_guards_test.cpp.
 //
 //   dunkle-guard-search <guard> [count] [seed]
-//   guard: row-small | row-near | row-shift | row-racing | rough | column | pow2 | step | racing
+//   guard: row-small | row-near | row-shift | row-racing | row-series | row-omega |
+//          row-edge | rough | column | column-run | pow2 | step | racing
 //
-// Each search starts from a slider setting and tunes one calibration or the period by
-// units in the last place until the model's decision lies at a rounding boundary; the fast
-// value is then computed as the tracer would (FastSetup's tables) without the guard.
+// Each search starts from a slider setting, or from a TraceInput beyond the sliders' reach
+// (any the tracer accepts), and tunes one calibration or the period by units in the last
+// place until the model's decision lies at a rounding boundary; the fast value is then
+// computed as the tracer would (FastSetup's tables) without the guard. The searches of
+// inputs beyond the sliders print whole TraceInputs.
 #include "orbit/orbitsetup.h"
 #include "orbit/tracemath.h"
 #include "orbit/tracereference.h"
@@ -48,6 +51,17 @@ void print(const Candidate& c) {
                 s.Period, s.Eccentricity, s.Omega, s.CompactMass, s.TimeOffset, s.Inclination,
                 c.input.PeriodSec, c.input.Calibration.BaselineY, c.input.Calibration.PixelsPerDay,
                 c.input.Calibration.PixelsPerKmS, static_cast<long long>(c.pass), c.note);
+    std::fflush(stdout);
+}
+
+// A whole TraceInput, for the cases beyond the sliders: period, eccentricity, omega,
+// amplitude, (1 - e^2)^(3/2), offset, time step, and the calibration.
+void printInput(const orbit::TraceInput& in, std::int64_t pass, const char* note) {
+    const auto& c = in.Calibration;
+    std::printf("    {%a, %a, %a, %a, %a, %d, %a, %d, %a, %a}, // pass %lld: %s\n", in.PeriodSec,
+                in.Eccentricity, in.OmegaRad, in.Amplitude, in.SqrtOneMinusE2Cubed, in.TimeOffsetPx,
+                in.TimeStep, c.BaselineY, c.PixelsPerDay, c.PixelsPerKmS,
+                static_cast<long long>(pass), note);
     std::fflush(stdout);
 }
 
@@ -226,68 +240,321 @@ bool stepCase(int system, const orbit::SliderPositions& sl, double scale, Candid
     return false;
 }
 
-// Powers of two: the period tuned until a pass's next lands on +-2^e, where the binade below
-// is finer; kept when the fast next is the power of two and the model's is not.
-bool pow2Case(int system, orbit::SliderPositions sl, std::mt19937_64& rng, Candidate& out) {
-    orbit::TraceInput in = inputOf(system, sl);
+// The model's anomalies of passes 0 .. count.
+std::vector<double> modelAnomalies(const orbit::TraceInput& in, std::size_t count) {
+    const orbit::ExtendedKernel model(in);
+    std::vector<double> phi{orbit::StartAnomaly};
+    phi.reserve(count + 1);
+    while (phi.size() <= count)
+        phi.push_back(model.nextAnomaly(phi.back()));
+    return phi;
+}
+
+// Powers of two: next = +-2^e, whose midpoint towards zero lies half as far as the other
+// (2^(e-54)): a pass whose exact sum phi + step lies just on the power's side of that
+// midpoint while the model's lies on the other. Constructed, not hoped for: a random slider
+// setting, a pass whose next crosses +-2^e with a step of 2^e / 64 .. 2^e / 15 (where the
+// step's bound leaves the check room to pass), the period bisected until that next lies at
+// the power, then tried unit by unit in the last place around it. Kept where the check
+// without its power-of-two test vouches for the fast next and the model's differs.
+bool pow2Case(int system, const orbit::SliderPositions& sl, std::mt19937_64& rng, Candidate& out) {
+    const orbit::TraceInput in = inputOf(system, sl);
     const orbit::FastSetup s0(in);
-    if (!s0.applies() || s0.smallSteps())
+    if (!s0.applies())
         return false;
-    auto samples = extendedSamples(in);
-    // The first crossing of a power of two in magnitude, in the near mode.
-    std::vector<std::size_t> ks;
-    for (std::size_t k = 0; k + 1 < samples.size() && k < 2000; ++k) {
-        const double a = samples[k].TrueAnomaly, b = samples[k + 1].TrueAnomaly;
-        if (std::fabs(b) >= 0x1p20 || std::fabs(a) >= 0x1p20)
+    struct Crossing {
+        std::size_t k;
+        double power;
+    };
+    std::vector<Crossing> crossings;
+    const orbit::ExtendedKernel m0(in);
+    double phi = orbit::StartAnomaly;
+    for (std::size_t k = 0; k < 4000; ++k) {
+        const double next = m0.nextAnomaly(phi);
+        if (!(std::fabs(next) < 0x1p20))
             break;
-        if (a != 0 && b != 0 && (a > 0) == (b > 0) && std::ilogb(a) != std::ilogb(b))
-            ks.push_back(k);
+        double power = 0; // upwards past 2^e, or towards zero past -2^e
+        if (next > 0 && (phi <= 0 || std::ilogb(next) > std::ilogb(phi)))
+            power = std::ldexp(1.0, std::ilogb(next));
+        else if (phi < 0 && next < 0 && std::ilogb(next) < std::ilogb(phi))
+            power = -std::ldexp(1.0, std::ilogb(phi));
+        const double step = next - phi;
+        if (k >= 1 && power != 0 && step >= std::fabs(power) / 64 && step <= std::fabs(power) / 15)
+            crossings.push_back({k, power});
+        phi = next;
     }
-    if (ks.empty())
+    if (crossings.empty())
         return false;
-    const std::size_t k = ks[std::uniform_int_distribution<std::size_t>(0, ks.size() - 1)(rng)];
-    const double a = samples[k].TrueAnomaly;
-    const double b = samples[k + 1].TrueAnomaly;
-    const double power = std::copysign(std::ldexp(1.0, std::max(std::ilogb(a), std::ilogb(b))), a);
-    // Bisect the period for the pass whose next crosses the power.
-    auto nextAt = [&](double period) {
+    const Crossing c =
+        crossings[std::uniform_int_distribution<std::size_t>(0, crossings.size() - 1)(rng)];
+    const double magnitude = std::fabs(c.power);
+    auto chainAt = [&](double period) {
         orbit::TraceInput t = in;
         t.PeriodSec = period;
-        const orbit::ExtendedKernel m(t);
-        double phi = orbit::StartAnomaly;
-        for (std::size_t i = 0; i < k; ++i)
-            phi = m.nextAnomaly(phi);
-        return std::pair{phi, m.nextAnomaly(phi)};
+        return modelAnomalies(t, c.k + 1);
     };
-    double lo = in.PeriodSec * 0.999, hi = in.PeriodSec * 1.001;
-    auto side = [&](double period) { return std::fabs(nextAt(period).second) >= std::fabs(power); };
-    if (side(lo) == side(hi))
+    auto beyond = [&](double period) { return std::fabs(chainAt(period)[c.k + 1]) >= magnitude; };
+    const auto chain0 = chainAt(in.PeriodSec);
+    // A longer period shortens every step: the next of pass k moves by about the relative
+    // change times the way the chain has come.
+    const double travelled = chain0[c.k] - orbit::StartAnomaly;
+    const double spread = 2 * (chain0[c.k + 1] - chain0[c.k]) / travelled;
+    double lo = in.PeriodSec * (1 - spread);
+    double hi = in.PeriodSec * (1 + spread);
+    const bool loBeyond = beyond(lo);
+    if (loBeyond == beyond(hi))
         return false;
-    for (int i = 0; i < 80 && std::nextafter(lo, hi) != hi; ++i) {
+    while (std::nextafter(lo, hi) != hi) {
         const double mid = lo + (hi - lo) / 2;
-        (side(mid) == side(lo) ? lo : hi) = mid;
+        (beyond(mid) == loBeyond ? lo : hi) = mid;
     }
-    for (int i = -300; i < 300; ++i) {
-        double period = lo;
+    for (int i = -8; i <= 8; ++i) {
+        double period = hi;
         for (int j = 0; j < std::abs(i); ++j)
-            period = std::nextafter(period, i < 0 ? 0.0 : 1e300);
-        const auto [phi, modelNext] = nextAt(period);
+            period = std::nextafter(period, i < 0 ? 0.0 : HUGE_VAL);
         orbit::TraceInput t = in;
         t.PeriodSec = period;
         const orbit::FastSetup s(t);
-        const FastNext f = fastNext(s, Mode::Near, 0, phi);
-        if (f.next != power || modelNext == power)
+        const auto chain = chainAt(period);
+        const double modelNext = chain[c.k + 1];
+        const FastNext f =
+            fastNext(s, s.smallSteps() ? Mode::Small : Mode::Near, chain[c.k - 1], chain[c.k]);
+        if (f.next != c.power || modelNext == f.next)
             continue;
-        // Vouched for when the power-of-two check is left out.
-        const auto bits = std::bit_cast<std::uint64_t>(f.next);
-        const double binade = std::bit_cast<double>(bits & 0x7ff0000000000000u);
-        if (std::fabs(f.sumError) + s.stepError_[0].at(f.step, f.root) <=
-            binade * (0x1p-53 - 0x1p-63)) {
-            out = {system, sl, t, static_cast<std::int64_t>(k), "fast next is the power of two"};
+        const double bound = s.stepError_[0].at(f.step, f.root);
+        if (std::fabs(f.sumError) + bound <= magnitude * (0x1p-53 - 0x1p-63)) {
+            out = {system, sl, t, static_cast<std::int64_t>(c.k),
+                   "fast next the power of two, the model's not"};
             return true;
         }
     }
     return false;
+}
+
+// PixelsPerKmS tuned, unit by unit in the last place, until the model's row value of the
+// sample at phi lies next to a half and the fast value, taken at `angle`, beyond it by more
+// than `tolerance` leaves: a row the tolerance would vouch for, which is not the model's.
+// `guarded` is the tolerance the tracer holds the row to, which must refuse it (none, -1,
+// where another guard refuses the row).
+template <class Angle, class Tolerance>
+bool tuneRowAcross(orbit::TraceInput& in, double phi, Angle angle, Tolerance tolerance,
+                   int guarded) {
+    const orbit::ExtendedKernel model0(in);
+    const orbit::FastSetup s0(in);
+    const orbit::ReducedAngle a0 = angle(s0);
+    const Extended exact0 = model0.rowValue(phi);
+    const Extended delta = Extended(s0.rows_(a0.node, a0.r)) - exact0;
+    const Extended room = std::fabs(delta) - (0.5 - tolerance(s0));
+    const double v = model0.velocity(phi);
+    if (!(room > 0) || std::fabs(v) < 1e-6)
+        return false;
+    const Extended half = std::floor(exact0) + 0.5L;
+    const Extended target = half - (delta > 0 ? room : -room) / 2;
+    const double p = static_cast<double>((Extended(in.Calibration.BaselineY) - target) / v);
+    const double ulp = std::ldexp(1.0, std::ilogb(p) - 52);
+    const double original = in.Calibration.PixelsPerKmS;
+    for (int i = 0; i <= 600; ++i) {
+        in.Calibration.PixelsPerKmS = p + (i % 2 ? -1 : 1) * ((i + 1) / 2) * ulp;
+        const orbit::FastSetup s(in);
+        const orbit::ReducedAngle a = angle(s);
+        const double fast = s.rows_(a.node, a.r);
+        const double row = orbit::RoundHalfEven(fast);
+        const Extended exact = orbit::ExtendedKernel(in).rowValue(phi);
+        if (row != static_cast<double>(orbit::RoundHalfEven(exact)) &&
+            std::fabs(fast - row) < tolerance(s) &&
+            (guarded < 0 || !(std::fabs(fast - row) < s.rowTolerance_[guarded])))
+            return true;
+    }
+    in.Calibration.PixelsPerKmS = original;
+    return false;
+}
+
+// The bound of the model's own roundings of a row (Lemma 8's M, with its 1%).
+double modelRowMargin(const orbit::FastSetup& s) {
+    const double a = std::fabs(s.rowPixels_);
+    const double yMax = std::fabs(s.rowBase_) + 1.01 * a + 1;
+    return 1.01 * (0x1p-53 * (3.03 * a + 6 * yMax) + 0x1p-64 * yMax);
+}
+
+// Rows where the series' own error decides: small steps just below their limit, so that the
+// remainder at the previous node reaches 0.0125, on traces whose anomalies stay small, so
+// that the model's sum phi + omega rounds by far less, and rows far larger than the baseline,
+// so that the model's own roundings stay below the series' error. Each pass's fast row is
+// compared with the model's; the one farthest beyond the tolerance without its series term
+// has its row tuned to a half. Kept where that tolerance would vouch for it.
+bool rowSeriesCase(int system, const orbit::SliderPositions& sl, std::mt19937_64& rng,
+                   Candidate& out) {
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    orbit::TraceInput in = inputOf(system, sl);
+    in.PeriodSec *= orbit::MaxAnomalyStep(in) / real(0.0062, 0.00649);
+    in.Calibration.BaselineY = 0;
+    in.Calibration.PixelsPerKmS *= real(20, 200);
+    const orbit::FastSetup s0(in);
+    if (!s0.applies() || !s0.smallSteps())
+        return false;
+    const auto samples = extendedSamples(in);
+    const orbit::ExtendedKernel model(in);
+    auto withoutSeries = [](const orbit::FastSetup& s) {
+        return 0.5 - (modelRowMargin(s) +
+                      1.01 * std::fabs(s.rowPixels_) *
+                          (orbit::FastSetup::SmallStepAnomalyError +
+                           orbit::FastSetup::NarrowShift(s.narrowReach(), s.in_.OmegaRad)));
+    };
+    std::size_t best = 0;
+    Extended bestRoom = 0;
+    orbit::FastSetup::RacingBinades none{};
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const orbit::ReducedAngle a =
+            rowAngle(s0, none, Mode::Small, samples[k - 1].TrueAnomaly, samples[k].TrueAnomaly);
+        const Extended room =
+            std::fabs(Extended(s0.rows_(a.node, a.r)) - model.rowValue(samples[k].TrueAnomaly)) -
+            (0.5 - withoutSeries(s0));
+        if (room > bestRoom) {
+            bestRoom = room;
+            best = k;
+        }
+    }
+    if (best == 0)
+        return false;
+    const double prev = samples[best - 1].TrueAnomaly;
+    const double phi = samples[best].TrueAnomaly;
+    auto angle = [&](const orbit::FastSetup& s) {
+        return rowAngle(s, none, Mode::Small, prev, phi);
+    };
+    if (!tuneRowAcross(in, phi, angle, withoutSeries, 0))
+        return false;
+    out = {system, sl, in, static_cast<std::int64_t>(best),
+           "vouched without the series term, rounds the other way"};
+    return true;
+}
+
+// Rows with omega far beyond the sliders' (2^29 .. 2^31), where the model's sum phi + omega
+// rounds by up to 2^-34: the shift of a sum with the sliders' omega (2^-44) is no bound
+// there. Kept where a tolerance with that shift would vouch for a row the model rounds the
+// other way.
+bool rowOmegaCase(int system, const orbit::SliderPositions& sl, std::mt19937_64& rng,
+                  Candidate& out) {
+    orbit::TraceInput in = inputOf(system, sl);
+    in.OmegaRad = std::uniform_real_distribution<double>(0x1p29, 0x1p31)(rng);
+    const orbit::FastSetup s0(in);
+    if (!s0.applies())
+        return false;
+    const Mode mode = s0.smallSteps() ? Mode::Small : Mode::Near;
+    const auto samples = extendedSamples(in);
+    const orbit::ExtendedKernel model(in);
+    auto sliderShift = [](const orbit::FastSetup& s) {
+        return 0.5 - (modelRowMargin(s) +
+                      1.01 * std::fabs(s.rowPixels_) *
+                          (orbit::NodeCosine::absoluteError(orbit::FastSetup::MaxRemainder,
+                                                            orbit::NodeSeries::NodeGammaShifted) +
+                           orbit::FastSetup::SmallStepAnomalyError + 0x1p-44));
+    };
+    orbit::FastSetup::RacingBinades none{};
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        if (modeOf(s0, samples[k].TrueAnomaly) == Mode::Racing)
+            break;
+        const double prev = samples[k - 1].TrueAnomaly;
+        const double phi = samples[k].TrueAnomaly;
+        auto angle = [&](const orbit::FastSetup& s) { return rowAngle(s, none, mode, prev, phi); };
+        const orbit::ReducedAngle a = angle(s0);
+        const Extended room = std::fabs(Extended(s0.rows_(a.node, a.r)) - model.rowValue(phi)) -
+                              (0.5 - sliderShift(s0));
+        if (room > 0 && tuneRowAcross(in, phi, angle, sliderShift, 0)) {
+            out = {system, sl, in, static_cast<std::int64_t>(k),
+                   "vouched with the sliders' shift, rounds the other way"};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Racing rows whose sum phi + omega leaves phi's binade, where the binade's shift is not the
+// model's: a circular orbit with steps of 4 .. 32, so that several passes fall into the top
+// omega of the binade [2^20, 2^21), and omega in [128, 256), fine enough for its 64-bit
+// roundings in the two binades to differ. Kept where the row with the binade's shift would
+// be vouched for and rounds the other way (the mantissa window refuses those anomalies).
+bool rowEdgeCase(int system, const orbit::SliderPositions& sl, std::mt19937_64& rng,
+                 Candidate& out) {
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    orbit::TraceInput in = inputOf(system, sl);
+    in.Eccentricity = 0;
+    in.SqrtOneMinusE2Cubed = 1;
+    in.OmegaRad = real(128, 256);
+    const double step = real(4, 32);
+    in.PeriodSec = 2 * std::acos(-1.0) * in.TimeStep / step;
+    const double passes = 0x1p21 / step * 1.05;
+    const orbit::TimeAxis axis = orbit::AxisOf(in);
+    in.Calibration.PixelsPerDay = (orbit::LastColumnPx + 1 - axis.OriginColumn) / passes *
+                                  orbit::TimeAxis::SecondsPerDay / in.TimeStep;
+    const orbit::FastSetup s0(in);
+    if (!s0.applies())
+        return false;
+    orbit::FastSetup::RacingBinades binades{};
+    s0.setUpRacing(binades);
+    const auto samples = extendedSamples(in);
+    const double omega = in.OmegaRad;
+    const double binadeShift = binades[0].rowShift;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const double phi = samples[k].TrueAnomaly;
+        if (!(phi >= 0x1p21 - omega && phi < 0x1p21))
+            continue;
+        // The model's shift: fl64(phi + omega) - (phi + omega), by TwoSum in extended.
+        const Extended sum = Extended(phi) + Extended(omega);
+        const Extended back = sum - Extended(phi);
+        const Extended shift = -((Extended(phi) - (sum - back)) + (Extended(omega) - back));
+        if (shift == Extended(binadeShift))
+            continue;
+        auto angle = [&](const orbit::FastSetup&) {
+            const orbit::ReducedAngle here = orbit::TurnReduction::reduce(phi);
+            return orbit::ReducedAngle{here.node, here.r + binadeShift};
+        };
+        auto racing = [](const orbit::FastSetup& s) { return s.rowTolerance_[1]; };
+        if (tuneRowAcross(in, phi, angle, racing, -1)) {
+            out = {system, sl, in, static_cast<std::int64_t>(k),
+                   "the binade's shift is not the model's, rounds the other way"};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Column runs: the guess K = ceil((column + 1/2) / columnsPerPass) one pass too far. Where
+// the model's column value of pass K - 1 is exactly c + 1/2 with c odd, the model rounds it
+// up to c + 1 (ties to even), while columnsPerPass, rounded down, puts the quotient above
+// K - 1. Whole PixelsPerDay and time steps give such ties; each lookup is simulated with the
+// model's columns. Kept where the run, unconfirmed, would draw pass K - 1 in column c.
+bool columnRunCase(int system, const orbit::SliderPositions& sl, std::mt19937_64& rng,
+                   Candidate& out) {
+    auto whole = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    orbit::TraceInput in = inputOf(system, sl);
+    in.TimeStep = whole(1, 86400);
+    in.Calibration.PixelsPerDay = whole(1, 400);
+    const orbit::FastSetup s(in);
+    if (!s.applies() || !(s.columnsPerPass_ > 0))
+        return false;
+    const orbit::ExtendedKernel model(in);
+    const std::int64_t origin = orbit::AxisOf(in).OriginColumn;
+    std::int64_t k = 0;
+    for (;;) {
+        const std::int64_t column = model.column(k) - origin;
+        if (origin + column > orbit::LastColumnPx)
+            return false;
+        const double guess = std::ceil((static_cast<double>(column) + 0.5) / s.columnsPerPass_);
+        if (!(guess > static_cast<double>(k + 1) && guess < 0x1p52)) {
+            ++k;
+            continue;
+        }
+        const auto until = static_cast<std::int64_t>(guess);
+        if (model.column(until - 1) - origin != column) {
+            out = {system, sl, in, until - 1, "the run's guess one pass too far"};
+            return true;
+        }
+        k = until;
+    }
 }
 
 // Rough rows: racing samples whose model row is an edge row of the canvas while the
@@ -380,14 +647,17 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(
             stderr,
-            "usage: %s row-small|row-near|row-shift|row-racing|rough|column|pow2|step|racing "
-            "[count] [seed]\n",
+            "usage: %s row-small|row-near|row-shift|row-racing|row-series|row-omega|row-edge|"
+            "rough|column|column-run|pow2|step|racing [count] [seed]\n",
             argv[0]);
         return 2;
     }
     const std::string guard = argv[1];
     const int count = argc > 2 ? std::atoi(argv[2]) : 4;
     std::mt19937_64 rng(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
+    // Cases beyond the sliders are printed as whole inputs.
+    const bool whole = guard == "row-series" || guard == "row-omega" || guard == "row-edge" ||
+                       guard == "column-run";
     int found = 0;
     for (long attempt = 0; found < count && attempt < 200000; ++attempt) {
         const int system = static_cast<int>(attempt % systems::SystemCount);
@@ -409,6 +679,14 @@ int main(int argc, char** argv) {
             ok = stepCase(system, randomSliders(rng, system, 300), 0.25, c);
         } else if (guard == "pow2") {
             ok = pow2Case(system, randomSliders(rng, system, 300), rng, c);
+        } else if (guard == "row-series") {
+            ok = rowSeriesCase(system, randomSliders(rng, system, 1000000), rng, c);
+        } else if (guard == "row-omega") {
+            ok = rowOmegaCase(system, randomSliders(rng, system, 300), rng, c);
+        } else if (guard == "row-edge") {
+            ok = rowEdgeCase(system, randomSliders(rng, system, 300), rng, c);
+        } else if (guard == "column-run") {
+            ok = columnRunCase(system, randomSliders(rng, system, 1000000), rng, c);
         } else if (guard == "rough") {
             ok = roughCase(system, randomSliders(rng, system, 3), rng, c);
         } else if (guard == "racing") {
@@ -418,7 +696,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (ok) {
-            print(c);
+            if (whole)
+                printInput(c.input, c.pass, c.note);
+            else
+                print(c);
             ++found;
         }
     }

@@ -93,11 +93,9 @@ public:
         l.following = following(phi, l.next);
         return true;
     }
-    // The mode holds while the anomaly stays below 2^20 and its remainder at the previous
-    // node within the series' reach.
-    DB_INLINE_ALWAYS static bool holds(const Link& l) {
-        return std::fabs(l.next) < Limit && std::fabs(l.following.r) <= FastSetup::MaxRemainder;
-    }
+    // The mode holds while the anomaly stays below 2^20; its remainder at the previous node
+    // stays within the series' reach by the steps' limit (Lemma 12).
+    DB_INLINE_ALWAYS static bool holds(const Link& l) { return std::fabs(l.next) < Limit; }
     DB_INLINE_ALWAYS void advance(const Link& l) { at_ = l.following; }
 
 private:
@@ -199,11 +197,12 @@ public:
 
     DB_INLINE_ALWAYS RowAngle rowAngle() const { return anchor_.rowAngle(); }
 
-    // next - phi is exact (phi >= step is required), and next's remainder is this anomaly's
-    // plus (next - phi) - k h, with k = round(w^2) whole nodes taken from the square's bits
-    // once RoundingShift plus the node was added. It is taken twice: from the chain's
-    // remainder r', which the chain waits for, and from this anomaly's exact one, which is
-    // the chain's r' a pass later (Lemma 7). The anchor moves on to next's exact reduction.
+    // next - phi is exact where phi >= step, and next's remainder is this anomaly's plus
+    // (next - phi) - k h, with k = round(w^2) whole nodes taken from the square's bits once
+    // RoundingShift plus the node was added. It is taken twice: from the chain's remainder
+    // r', which the chain waits for, and from this anomaly's exact one, which is the chain's
+    // r' a pass later (Lemma 7). The anchor moves on to next's exact reduction. A pass with
+    // phi < step is never vouched for (Lemma 7 (d)): settle replaces all of this then.
     DB_INLINE_ALWAYS Link link(double phi) {
         Link l;
         l.root = tables_.steps.atOffset(static_cast<std::uint64_t>(at_.node), at_.r);
@@ -221,13 +220,13 @@ public:
         l.followingR = dk + (anchor_.here.r - kH2);
         l.followingShift = anchor_.shiftedNode + k;
 
-        // Fast2Sum, as phi >= step; the rest from the table of next's binade: its slack
-        // (Lemma 7), and the mantissas far enough from the binade's ends (no power of two,
-        // and phi + omega stays inside).
+        // Fast2Sum (exact where vouched for, as phi >= step there); the rest from the table
+        // of next's binade: its slack (Lemma 7), and the mantissas far enough from the
+        // binade's ends (no power of two, and phi + omega stays inside).
         const double sumError = l.step - d;
         const auto bits = std::bit_cast<std::uint64_t>(l.next);
         const std::uint64_t binade = TurnReduction::indexOf(bits);
-        l.known = binade < TurnReduction::BinadeCount && phi >= l.step;
+        l.known = binade < TurnReduction::BinadeCount;
         if (l.known) [[likely]] {
             const FastSetup::RacingBinade& b = tables_.binades[binade];
             l.known = (bits & MantissaBits) - b.rowEdge <= b.rowSpan &&

@@ -57,9 +57,11 @@ double RowTolerance(double rowBase, double rowPixels, double rho, double remaind
 double RoughMargin(double rowBase, double rowPixels, double rho, double remainderError);
 
 // Lemma 10: the column of pass k rounds as the model's when the double product v =
-// k * columnsPerPass lies farther than 2^-50 |v| from a half (and below 2^40).
+// k * columnsPerPass lies farther than 2^-50 |v| from a half. That leaves |v| < 2^49, where
+// the rounding and its conversion are exact; a column so far off throws as the model's does
+// at the same pass (Lemma 10 (b)).
 inline bool ColumnVouched(double v, double rounded) {
-    return std::fabs(v) < 0x1p40 && std::fabs(v - rounded) < 0.5 - 0x1p-50 * std::fabs(v);
+    return std::fabs(v - rounded) < 0.5 - 0x1p-50 * std::fabs(v);
 }
 
 } // namespace orbit::bounds

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/tracesetup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace orbit {
@@ -36,12 +38,30 @@ FastSetup::FastSetup(const TraceInput& in)
     stepError_[1] =
         bounds::StepError(racingAlpha, racingBeta, RacingRemainder, RacingAnomalyError, 2);
     racingRoot_ = racingAlpha + racingBeta;
-    rowTolerance_[0] = bounds::RowTolerance(rowBase_, rowPixels_, MaxRemainder,
-                                            SmallStepAnomalyError + NarrowShift);
+    rowTolerance_[0] =
+        bounds::RowTolerance(rowBase_, rowPixels_, MaxRemainder,
+                             SmallStepAnomalyError + NarrowShift(narrowReach(), in.OmegaRad));
     rowTolerance_[1] = bounds::RowTolerance(rowBase_, rowPixels_, MaxRemainder,
                                             TurnReduction::Error + RacingShiftRounding);
     roughMargin_ = bounds::RoughMargin(rowBase_, rowPixels_, RacingRowRemainder,
                                        TurnReduction::Error + RacingShiftRounding);
+}
+
+double FastSetup::NarrowShift(double reach, double omega) {
+    const double top = reach + std::fabs(omega);
+    return std::isfinite(top) ? std::ldexp(1.0, std::ilogb(top) - 64) : HUGE_VAL;
+}
+
+double FastSetup::narrowReach() const {
+    // The trace ends at the first pass whose column, rounded from k columnsPerPass (within
+    // 2^-51 of it), lies beyond the chart.
+    const double origin = static_cast<double>(in_.TimeOffsetPx) + LeftMarginPx;
+    const double span = std::max(LastColumnPx + 1.5 - origin, 0.0);
+    if (!(columnsPerPass_ > 0))
+        return 0x1p20;
+    const double passes = span / columnsPerPass_ * (1 + 0x1p-40) + 2;
+    const double reach = 4 + passes * (MaxAnomalyStep(in_) * (1 + 0x1p-40) + 0x1p-32);
+    return std::min(reach, 0x1p20);
 }
 
 bool FastSetup::applies() const {
@@ -54,7 +74,7 @@ bool FastSetup::applies() const {
 }
 
 bool FastSetup::smallSteps() const {
-    return MaxAnomalyStep(in_) < MaxRemainder - 0.0067;
+    return MaxAnomalyStep(in_) < SmallStepLimit;
 }
 
 void FastSetup::setUpRacing(RacingBinades& binades) const {

@@ -28,15 +28,25 @@ struct FastSetup {
     // The remainders of the small and near steps' modes stay below this, the racing step's
     // chain below the other; the series are held to them (Lemmas 3, 6).
     static constexpr double MaxRemainder = 0.0132;
+    // Every step below this keeps the small steps' remainder at the previous node, at most
+    // h/2 and a hair from the node to the anomaly plus the step, within MaxRemainder
+    // (Lemma 12).
+    static constexpr double SmallStepLimit = MaxRemainder - 0.0067;
+    static_assert(NodeSpacing / 2 * (1 + 0x1p-20) + SmallStepLimit * (1 + 0x1p-40) + 0x1p-50 <
+                  MaxRemainder);
     static constexpr double RacingRemainder = 0.0195;
     static constexpr double SmallStepAnomalyError = 0x1p-57;
     static constexpr double RacingAnomalyError = 0x1p-52;
     // The node spacing as a double, the racing step's unit.
     static constexpr double H = NodeSpacing;
-    // Below 2^20 the model's sum phi + omega rounds by at most 2^-44, which the small and
-    // near rows leave to their bound; racing rows follow that shift, whose sum with the
-    // remainder rounds by at most 2^-60 (Lemma 8).
-    static constexpr double NarrowShift = 0x1p-44;
+    // Below 2^20 the model's sum phi + omega lies below the trace's reach there plus |omega|
+    // and rounds by at most half a 64-bit unit of that binade, which the small and near rows
+    // leave to their bound; racing rows follow that shift, whose sum with the remainder
+    // rounds by at most 2^-60 (Lemma 8).
+    static double NarrowShift(double reach, double omega);
+    // The largest |phi| below 2^20 the trace can reach: from -pi, at most its largest step
+    // (and a unit of the sum's rounding) a pass, until a column lies beyond the chart.
+    double narrowReach() const;
     static constexpr double RacingShiftRounding = 0x1p-60;
     // Racing rows' remainders stay below h/2 (1 + 2^-40) plus the shift, 2^-24 (Lemma 9).
     static constexpr double RacingRowRemainder = NodeSpacing / 2 + 0x1p-23;
