@@ -394,20 +394,30 @@ TEST(TracerGuards, RowsBeyondThe32BitRangeThrowWhereTheModelThrows) {
 
 // Lemma 12: with every step below the small steps' limit, the remainder at the previous
 // node (the small steps' chain takes the step's series there) stays within the series'
-// reach, so the mode needs no test of it. Orbits at the limit, each pass's remainder from the
-// model's anomalies as the chain computes it.
+// reach, so the mode needs no test of it. Orbits at the limit, wherever the tracer puts it:
+// the shortest period it still traces in small steps, found by bisection; each pass's
+// remainder from the model's anomalies as the chain computes it.
 TEST(TracerGuards, SmallStepsStayWithinTheSeriesReach) {
     double largest = 0;
     for (const double e : {0.0, 0.3, 0.9}) {
         orbit::TraceInput in = makeInput(systems::GaiaBH1, orbit::StartPositions);
         in.Eccentricity = e;
         in.SqrtOneMinusE2Cubed = std::pow(1 - e * e, 1.5);
-        in.PeriodSec *= orbit::MaxAnomalyStep(in) / orbit::FastSetup::SmallStepLimit;
-        in.PeriodSec = std::nextafter(in.PeriodSec, HUGE_VAL);
         in.Calibration.PixelsPerDay /= 8;
-        const orbit::FastSetup setup(in);
-        ASSERT_TRUE(setup.smallSteps()) << "e " << e;
-        ASSERT_GT(orbit::MaxAnomalyStep(in), orbit::FastSetup::SmallStepLimit * (1 - 1e-9));
+        auto small = [&](double period) {
+            orbit::TraceInput t = in;
+            t.PeriodSec = period;
+            return orbit::FastSetup(t).smallSteps();
+        };
+        // Steps of 0.004 (small) and 0.04 (not), then the limit between them.
+        const double atStep = in.PeriodSec * orbit::MaxAnomalyStep(in);
+        double lo = atStep / 0.04;
+        double hi = atStep / 0.004;
+        ASSERT_FALSE(small(lo));
+        ASSERT_TRUE(small(hi));
+        while (std::nextafter(lo, hi) != hi)
+            (small(lo + (hi - lo) / 2) ? hi : lo) = lo + (hi - lo) / 2;
+        in.PeriodSec = hi;
         Recorder ignored;
         std::vector<orbit::TraceSample> samples;
         orbit::TraceCurve(in, ignored, orbit::TraceArithmetic::ExtendedPrecision, &samples);
