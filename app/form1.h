@@ -6,6 +6,7 @@
 #include "orbit/curve.h"
 #include "systems/referencesystems.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -22,7 +23,8 @@ class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
-}
+class PresentationView;
+} // namespace app
 
 namespace platform {
 class ImageBox;
@@ -55,7 +57,11 @@ class TraceBitmap;
 //   Panel4          the information screen: Image2 its picture, Button7 "X",
 //                   Button6 "zum Programm", Shape2 the frame around it, Label14 the credit
 //   Panel6          the data screen: Image6 its picture, Button11 "X"
-//   Analysis        not in the original layout: the "Auswertung" panel right of it all
+//   Analysis        not in the original layout: the "Auswertung" panel, right of the
+//                   controls or, where the window is too narrow for both, below them
+//   Presentation    not in the original layout either: the chart and key figures for a
+//                   projector, over the whole window (F11, or PresentationButton in the
+//                   panel's title row)
 //
 // What the user has set lives in the session (session()); the controls send it the user's
 // actions and follow it. What the screen shows follows from the session in one place,
@@ -119,8 +125,31 @@ public:
     app::AnalysisPanel* Analysis = nullptr;
     QScrollArea* Scroller = nullptr;
     QWidget* Content = nullptr;
+    app::PresentationView* Presentation = nullptr;
+    QPushButton* PresentationButton = nullptr;
     // The extent of the layout's controls: the screens reach to (1064, 720).
     static constexpr QSize LayoutSize{1064, 720};
+    // The window's size where it is not maximised: the layout's 1086 pixels, widened to take
+    // in the panel, and the layout's height.
+    static constexpr QSize NormalSize{1364, 1337};
+    // Where the panel stands below the controls (where the window is too narrow for it
+    // beside them): under the slider panel, the layout's 8 pixels apart.
+    static constexpr QPoint PanelBelow{10, 717};
+    // Desktops scaled by a fraction get the whole number below it, 175 % and up the one
+    // above (Qt's RoundPreferFloor): 125 % and 150 % show at 100 %, where a 1920 x 1080
+    // screen still holds the layout, 175 % at 200 %. Only whole numbers keep every pixel of
+    // the traced curve a solid block of device pixels. Set before the application is made.
+    static constexpr Qt::HighDpiScaleFactorRoundingPolicy ScaleRounding =
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor;
+
+    // The presentation view, and back to the window as it was.
+    void showPresentation();
+    void closePresentation();
+    bool presenting() const;
+    // Where the window is meant to be maximised but lies beyond the screen's available area
+    // (nothing maximised it: an X11 display without a window manager), it takes that area.
+    // Runs by itself once the window is first on the screen.
+    void fitIntoScreen();
 
     // Handlers.
     void FormCreate();
@@ -179,6 +208,7 @@ public:
     void setAfterTraceForTests(std::function<void()> hook) { afterTrace_ = std::move(hook); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -204,6 +234,8 @@ private:
     void createControls();
     void createInfoScreens();
     void createAnalysisPanel();
+    void createPresentation();
+    QImage chartOnScreen() const;
     void showChartTime(std::optional<int> column);
     void layOutContent();
     void nameControls();
@@ -234,4 +266,6 @@ private:
     std::function<void()> afterTrace_;
     int deviceScale_ = 1; // device pixels per pixel the pictures have twins for
     bool screenWatched_ = false;
+    Qt::WindowStates statesBeforePresentation_;
+    QPointer<QWidget> focusBeforePresentation_;
 };
