@@ -348,7 +348,7 @@ void TForm1::showChartTime(std::optional<int> column) {
 void TForm1::createPresentation() {
     Presentation = new app::PresentationView(this);
     Presentation->hide();
-    Presentation->setChartSource(PaintBox1->size(), [this] { return chartOnScreen(); });
+    Presentation->setChartSource(PaintBox1->size(), [this] { return presentedChart(); });
     // In the order of the slider rows on screen, with the readouts beside them.
     struct Row {
         orbit::Slider slider;
@@ -384,21 +384,12 @@ void TForm1::createPresentation() {
     connect(PresentationButton, &QPushButton::clicked, this, &TForm1::showPresentation);
 }
 
-QImage TForm1::chartOnScreen() const {
-    // What the chart area paints: the presented picture, at the screen's resolution where
-    // there is one for it, or before anything was presented the chart beneath.
-    const qreal ratio = devicePixelRatioF();
-    auto onScreen = [ratio](const QImage& picture, const QImage& device) {
-        return !device.isNull() && device.devicePixelRatio() == ratio ? device : picture;
-    };
+app::PresentationView::Chart TForm1::presentedChart() const {
+    // What the chart area shows: the picture presented on it, or before anything was
+    // presented the chart beneath.
     if (PaintBox1->hasPresented())
-        return onScreen(PaintBox1->presented(), PaintBox1->presentedOnDevice());
-    const QImage shown = onScreen(Image->picture(), Image->devicePicture());
-    const qreal scale = shown.devicePixelRatio();
-    QImage area = shown.copy(0, 0, static_cast<int>(PaintBox1->width() * scale),
-                             static_cast<int>(PaintBox1->height() * scale));
-    area.setDevicePixelRatio(scale);
-    return area;
+        return {PaintBox1->presented(), presentedSystem_};
+    return {Image->picture(), shownSystem_};
 }
 
 bool TForm1::presenting() const {
@@ -421,10 +412,14 @@ void TForm1::showPresentation() {
 void TForm1::closePresentation() {
     if (!presenting())
         return;
+    // The focus goes back first: hiding the view while it has the focus would hand it on
+    // by itself.
+    if (focusBeforePresentation_ && focusBeforePresentation_->isVisibleTo(this))
+        focusBeforePresentation_->setFocus();
+    else
+        setFocus();
     Presentation->hide();
     setWindowState(statesBeforePresentation_);
-    if (focusBeforePresentation_ && focusBeforePresentation_->isVisible())
-        focusBeforePresentation_->setFocus();
 }
 
 void TForm1::layOutContent() {
@@ -937,6 +932,7 @@ void TForm1::clearChart() {
 void TForm1::presentTraceBitmap() {
     PaintBox1->present(TraceBitmap_->image(), TraceBitmap_->background(),
                        TraceBitmap_->deviceBackground());
+    presentedSystem_ = shownSystem_;
     describeChart();
     // The panel shows what the chart shows: the curve in the bitmap, on the chart it holds.
     const std::optional<app::Session::Best>& best = Session_->bestFit(shownSystem_);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/presentationview.h"
 #include "app/session.h"
 #include "orbit/calibration.h"
 #include "orbit/curve.h"
@@ -23,7 +24,6 @@ class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
-class PresentationView;
 } // namespace app
 
 namespace platform {
@@ -235,7 +235,7 @@ private:
     void createInfoScreens();
     void createAnalysisPanel();
     void createPresentation();
-    QImage chartOnScreen() const;
+    app::PresentationView::Chart presentedChart() const;
     void showChartTime(std::optional<int> column);
     void layOutContent();
     void nameControls();
@@ -255,7 +255,8 @@ private:
     void presentTraceBitmap();
 
     app::Session* Session_ = nullptr;
-    int shownSystem_ = systems::GaiaBH1; // whose chart the chart area shows
+    int shownSystem_ = systems::GaiaBH1;     // whose chart the chart area shows
+    int presentedSystem_ = systems::GaiaBH1; // whose chart the presented picture was drawn on
     // Lives as long as the window, so a round of updates that goes on after "Ende" was
     // taken among the queued input never meets a released bitmap.
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;

@@ -6,6 +6,7 @@
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
+#include "systems/charts.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
 
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace app {
 
@@ -51,24 +51,6 @@ void setColour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
-}
-
-// Every pixel of `source` as an n x n block: a whole-number magnification, done by hand
-// so that no filtering or rounding of a painter can touch a pixel.
-QImage magnify(const QImage& source, int n) {
-    const QImage in = source.convertToFormat(QImage::Format_RGB32);
-    QImage out(in.width() * n, in.height() * n, QImage::Format_RGB32);
-    const auto rowBytes = static_cast<std::size_t>(out.width()) * sizeof(QRgb);
-    for (int y = 0; y < in.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-        auto* first = reinterpret_cast<QRgb*>(out.scanLine(y * n));
-        for (int x = 0; x < in.width(); ++x)
-            std::fill_n(first + x * n, n, from[x]);
-        for (int k = 1; k < n; ++k)
-            std::memcpy(out.scanLine(y * n + k), first, rowBytes);
-    }
-    out.setDevicePixelRatio(source.devicePixelRatio());
-    return out;
 }
 
 QString fromStd(const std::string& s) {
@@ -143,9 +125,9 @@ PresentationView::PresentationView(QWidget* parent) : QWidget(parent) {
     layOut();
 }
 
-void PresentationView::setChartSource(QSize size, std::function<QImage()> picture) {
+void PresentationView::setChartSource(QSize size, std::function<Chart()> chart) {
     chartSize_ = size;
-    picture_ = std::move(picture);
+    chart_ = std::move(chart);
     stale_ = true;
     layOut();
 }
@@ -183,13 +165,13 @@ void PresentationView::refresh(const std::shared_ptr<const orbit::Curve>& curve,
     update();
 }
 
-int PresentationView::figuresHeight(int valuePx) const {
+int PresentationView::figuresHeight(int valuePx, bool withHint) const {
     const int caption = QFontMetrics(assets::uiFont(captionPx(valuePx))).height();
     const int value = QFontMetrics(assets::uiFont(valuePx, true)).height();
     const int line = std::max(QFontMetrics(assets::uiFont(sliderPx(valuePx), true)).height(),
                               close_->sizeHint().height());
     const int hint = QFontMetrics(assets::uiFont(kHintPx)).height();
-    return kGap + caption + value + kGap + line + hint + kGap;
+    return kGap + caption + value + kGap + line + (withHint ? hint : 0) + kGap;
 }
 
 void PresentationView::layOut() {
@@ -200,21 +182,26 @@ void PresentationView::layOut() {
     // The largest whole number that fits the chart across and the chart with the smallest
     // figures down; never less than the chart itself.
     const int across = (w - 2 * kMargin) / std::max(cw, 1);
-    const int down = (h - 2 * kMargin - figuresHeight(kSmallestValuePx)) / std::max(ch, 1);
+    const int down = (h - figuresHeight(kSmallestValuePx, false)) / std::max(ch, 1);
     const int scale = std::max(1, std::min(across, down));
     if (scale != scale_)
         stale_ = true;
     scale_ = scale;
-    // The figures as large as the room left below the chart allows.
+    // The figures as large as the room left below the chart allows. Where it is scarce (a
+    // 1920 x 1080 screen at 200 % leaves 70 pixels) the margins and the line of keys go
+    // first: the keys are in the view's description as well.
+    const bool roomy = figuresHeight(kSmallestValuePx, true) <= h - 2 * kMargin - scale_ * ch;
+    const int room = roomy ? h - 2 * kMargin - scale_ * ch : h - scale_ * ch;
     valuePx_ = kSmallestValuePx;
     for (int px = kLargestValuePx; px > kSmallestValuePx; px -= 2) {
-        if (figuresHeight(px) <= h - 2 * kMargin - scale_ * ch) {
+        if (figuresHeight(px, roomy) <= room) {
             valuePx_ = px;
             break;
         }
     }
+    hint_->setVisible(roomy);
     const int chartWidth = scale_ * cw;
-    const int block = scale_ * ch + figuresHeight(valuePx_);
+    const int block = scale_ * ch + figuresHeight(valuePx_, roomy);
     chartAt_ = QPoint(std::max(0, (w - chartWidth) / 2), std::max(0, (h - block) / 2));
 
     const int captionHeight = QFontMetrics(assets::uiFont(captionPx(valuePx_))).height();
@@ -245,13 +232,46 @@ void PresentationView::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+const QImage& PresentationView::chartPicture(int system, int scale) {
+    QImage& picture = charts_[{system, scale}];
+    if (picture.isNull())
+        picture = systems::composeChart(system, scale).convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
 void PresentationView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kSurround);
-    if (!picture_)
+    if (!chart_)
         return;
     if (stale_ || magnified_.isNull()) {
-        magnified_ = magnify(picture_(), scale_);
+        // The chart at `fine` device pixels per pixel, and over it every pixel the presented
+        // picture changed on the plain chart (the curve) as a fine x fine block: a whole
+        // number, done by hand, so that no filtering of a painter touches a pixel.
+        const qreal ratio = devicePixelRatioF();
+        const bool whole = ratio >= 1 && ratio == std::floor(ratio);
+        const int device = whole ? static_cast<int>(ratio) : 1;
+        const int fine = scale_ * device;
+        const Chart shown = chart_();
+        const QImage picture = shown.picture.convertToFormat(QImage::Format_RGB32);
+        const QImage& plain = chartPicture(shown.system, 1);
+        magnified_ = chartPicture(shown.system, fine)
+                         .copy(0, 0, chartSize_.width() * fine, chartSize_.height() * fine);
+        const int width = std::min({picture.width(), plain.width(), chartSize_.width()});
+        const int height = std::min({picture.height(), plain.height(), chartSize_.height()});
+        for (int y = 0; y < height; ++y) {
+            const auto* drawn = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            const auto* under = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (drawn[x] == under[x])
+                    continue;
+                for (int dy = 0; dy < fine; ++dy) {
+                    auto* row = reinterpret_cast<QRgb*>(magnified_.scanLine(y * fine + dy));
+                    std::fill_n(row + x * fine, fine, drawn[x]);
+                }
+            }
+        }
+        magnified_.setDevicePixelRatio(device);
         stale_ = false;
     }
     p.drawImage(chartAt_, magnified_);

@@ -10,9 +10,11 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -28,7 +30,9 @@ int PointsWithinTwoSigma(std::span<const orbit::PointFit> fits,
 
 // The chart for a projector: what the chart area shows, magnified by the largest whole
 // number that leaves room below it for the key figures, and those figures in large type.
-// A whole number keeps every pixel of the chart, the curve's included, a solid block.
+// The chart itself is set anew at that magnification, so that its text and dots stay
+// sharp; every pixel of the curve becomes a solid block, as on a screen with more device
+// pixels than pixels.
 //
 // The keys move the window's sliders: Tab and Shift+Tab or Down and Up pick one; Left and
 // Right, PageUp and PageDown, Home and End go to the picked slider itself, so they do there
@@ -47,9 +51,14 @@ public:
 
     explicit PresentationView(QWidget* parent = nullptr);
 
-    // The chart area: its size in pixels, and its picture as the screen shows it (at the
-    // screen's device pixel ratio where the window has a picture for that).
-    void setChartSource(QSize size, std::function<QImage()> picture);
+    // What the chart area shows: the picture presented on it, one pixel per pixel, drawn
+    // over the chart of `system`.
+    struct Chart {
+        QImage picture;
+        int system = 0;
+    };
+    // The chart area's size in pixels, and where its picture comes from.
+    void setChartSource(QSize size, std::function<Chart()> chart);
     void setSliders(std::vector<Slider> sliders);
     void setOnClose(std::function<void()> close) { onClose_ = std::move(close); }
 
@@ -74,13 +83,17 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    int figuresHeight(int valuePx) const;
+    // The height of the figures below the chart, their values `valuePx` high.
+    int figuresHeight(int valuePx, bool withHint) const;
     void layOut();
     void pickSlider(int index);
     void showSliderLine();
 
     QSize chartSize_{940, 470};
-    std::function<QImage()> picture_;
+    const QImage& chartPicture(int system, int scale);
+
+    std::function<Chart()> chart_;
+    std::map<std::pair<int, int>, QImage> charts_; // by system and scale
     QImage magnified_;
     bool stale_ = true;
     int scale_ = 1;
