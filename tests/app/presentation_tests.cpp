@@ -173,6 +173,8 @@ TEST(Presentation, EscF11AndTheButtonLeaveItAsTheWindowWas) {
         EXPECT_FALSE(form->Presentation->isVisible());
         EXPECT_EQ(form->windowState(), states);
         EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar3);
+        // Leaving picks no other slider: the next presentation starts where this one ended.
+        EXPECT_EQ(form->Presentation->activeSlider(), 0);
     }
     // F1 asks for help in the window: the presentation makes room for the information screen.
     QTest::keyClick(form.get(), Qt::Key_F11);

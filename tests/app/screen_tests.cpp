@@ -115,6 +115,19 @@ TEST(Screen, WhereNothingMaximisesItTheWindowTakesTheAvailableArea) {
     EXPECT_EQ(form->geometry(), form->screen()->availableGeometry());
     QApplication::processEvents();
     expectEveryControlReachable(*form);
+
+    // A window within the screen is left as it is, maximised or not: a tiling window
+    // manager may give it less than the whole screen.
+    auto tiled = std::make_unique<TForm1>();
+    const QSize half = tiled->screen()->availableGeometry().size() / 2;
+    tiled->resize(half);
+    tiled->show();
+    QApplication::processEvents();
+    tiled->setWindowState(Qt::WindowMaximized); // carried out once the events run
+    ASSERT_TRUE(tiled->isMaximized());
+    ASSERT_TRUE(tiled->screen()->availableGeometry().contains(tiled->frameGeometry()));
+    tiled->fitIntoScreen();
+    EXPECT_EQ(tiled->size(), half);
 }
 
 // Every pixel of the trace that differs from the plain chart is a solid block of k x k
