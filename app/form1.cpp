@@ -438,10 +438,9 @@ void TForm1::layOutContent() {
                      available.height() - (horizontal ? horizontalBar : 0));
     };
     // The controls of the layout, without the screens over them.
+    const QWidget* const parts[] = {PaintBox1, Panel1, Panel2, Panel3, Panel5};
     QRect controls;
-    for (const QWidget* w : {static_cast<QWidget*>(PaintBox1), static_cast<QWidget*>(Panel1),
-                             static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
-                             static_cast<QWidget*>(Panel5)})
+    for (const QWidget* w : parts)
         controls |= w->geometry();
     const QSize panel = Analysis->size();
     const QPoint beside = app::AnalysisPanel::Geometry.topLeft();

@@ -135,10 +135,10 @@ public:
     // Where the panel stands below the controls (where the window is too narrow for it
     // beside them): under the slider panel, the layout's 8 pixels apart.
     static constexpr QPoint PanelBelow{10, 717};
-    // Desktops scaled by a fraction get the whole number below it, 175 % and up the one
-    // above (Qt's RoundPreferFloor): 125 % and 150 % show at 100 %, where a 1920 x 1080
-    // screen still holds the layout, 175 % at 200 %. Only whole numbers keep every pixel of
-    // the traced curve a solid block of device pixels. Set before the application is made.
+    // A desktop scaled by a fraction gets the nearest whole number, halves down (Qt's
+    // RoundPreferFloor): 125 % and 150 % show at 100 %, where a 1920 x 1080 screen still
+    // holds the layout, 175 % at 200 %. Only whole numbers keep every pixel of the traced
+    // curve a solid block of device pixels. Set before the application is made.
     static constexpr Qt::HighDpiScaleFactorRoundingPolicy ScaleRounding =
         Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor;
 

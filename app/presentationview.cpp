@@ -140,7 +140,22 @@ void PresentationView::setSliders(std::vector<Slider> sliders) {
 
 void PresentationView::refresh(const std::shared_ptr<const orbit::Curve>& curve,
                                const std::string& separator) {
+    curve_ = curve;
+    separator_ = separator;
     stale_ = true;
+    // Hidden, the view only notes what to show: the window redraws without paying for it.
+    if (isVisible())
+        showFigures();
+}
+
+void PresentationView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showFigures();
+}
+
+void PresentationView::showFigures() {
+    const orbit::Curve* curve = curve_.get();
+    const std::string& separator = separator_;
     std::array<QString, 4> texts;
     texts.fill(noFigure());
     if (curve) {

@@ -79,6 +79,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -86,6 +87,7 @@ private:
     // The height of the figures below the chart, their values `valuePx` high.
     int figuresHeight(int valuePx, bool withHint) const;
     void layOut();
+    void showFigures();
     void pickSlider(int index);
     void showSliderLine();
 
@@ -101,6 +103,8 @@ private:
     int valuePx_ = 40;
     int cellWidth_ = 235;
 
+    std::shared_ptr<const orbit::Curve> curve_;
+    std::string separator_ = ",";
     std::vector<Slider> sliders_;
     int active_ = 0;
     std::array<QLabel*, 4> captions_{};
