@@ -22,8 +22,10 @@ class AnalysisPanel : public QFrame {
 public:
     explicit AnalysisPanel(QWidget* parent = nullptr);
 
-    // Where the panel lies in the window's client area; a narrower client area hides it.
-    static constexpr QRect Geometry{956, 8, 400, 701};
+    // Its size, and its place right of the window's controls, as far from them as the
+    // controls' panels are from each other. Where the window is too narrow for both side
+    // by side, the window puts it below them.
+    static constexpr QRect Geometry{954, 8, 400, 701};
 
     // The chart of `system` with `curve` on it (or none), and the best fit reached for the
     // system so far.

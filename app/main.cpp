@@ -11,11 +11,9 @@ int main(int argc, char** argv) {
     // Before anything computes: the model's pixels need the x87 unit's full precision.
     const bool extendedPrecision = orbit::UseExtendedPrecision();
     // The window follows the desktop's scale factor, rounded to a whole number of device
-    // pixels per layout pixel (125 % shows at 1, 150 % and 175 % at 2): the chart and its
-    // curve then stay crisp, every pixel a solid block, while text is set at the device's
-    // own resolution.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // pixels per layout pixel (see TForm1::ScaleRounding): the chart and its curve then stay
+    // crisp, every pixel a solid block, while text is set at the device's own resolution.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(TForm1::ScaleRounding);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dunkle-begleiter"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dunkle Begleiter"));

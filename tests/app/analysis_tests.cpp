@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,25 +113,50 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     EXPECT_EQ(field(*form, "Abweichung (RMS)"), bestText);
 }
 
-TEST(Analysis, HiddenUnderTheScreensAndInANarrowWindow) {
-    auto form = openWindow();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    form->Button5->click(); // "Info"
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->Button7->click();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    form->Button9->click(); // "Daten"
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->Button11->click();
-    EXPECT_TRUE(form->Analysis->isVisible());
+TEST(Analysis, HiddenUnderTheScreensOnly) {
+    for (const QSize size : {QSize(1366, 709), QSize(1100, 800)}) {
+        auto form = openWindow(size);
+        EXPECT_TRUE(form->Analysis->isVisible());
+        form->Button5->click(); // "Info"
+        EXPECT_FALSE(form->Analysis->isVisible());
+        form->Button7->click();
+        EXPECT_TRUE(form->Analysis->isVisible());
+        form->Button9->click(); // "Daten"
+        EXPECT_FALSE(form->Analysis->isVisible());
+        form->Button11->click();
+        EXPECT_TRUE(form->Analysis->isVisible());
+    }
+}
 
-    form->resize(1100, 800);
-    QApplication::processEvents();
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->resize(1356, 800);
-    QApplication::processEvents();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    EXPECT_EQ(form->Analysis->geometry(), QRect(956, 8, 400, 701));
+// Beside the controls where the client area takes both side by side, scrolling up and down
+// at most (with the 12-pixel scroll bar, 1366 pixels are enough); below them where it does
+// not, and then the window scrolls up and down only.
+TEST(Analysis, BesideTheControlsWhereTheyFitBelowThemWhereNot) {
+    struct Case {
+        QSize clientArea;
+        bool beside;
+        bool vertical; // the vertical scroll bar shows
+    };
+    const Case cases[] = {
+        {{1366, 709}, true, false}, {{1354, 709}, true, false},  {{1353, 709}, false, true},
+        {{1366, 700}, true, true},  {{1365, 700}, false, true},  {{1280, 741}, false, true},
+        {{960, 510}, false, true},  {{1920, 1021}, true, false},
+    };
+    const QRect beside(954, 8, 400, 701);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientArea.width() << " x " << c.clientArea.height());
+        auto form = openWindow(c.clientArea);
+        EXPECT_TRUE(form->Analysis->isVisible());
+        EXPECT_EQ(form->Analysis->geometry(),
+                  c.beside ? beside : QRect(QPoint(10, 717), beside.size()));
+        EXPECT_FALSE(form->Scroller->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(form->Scroller->verticalScrollBar()->isVisible(), c.vertical);
+        // The whole panel lies within the content, the layout's margin below it.
+        EXPECT_TRUE(form->Content->rect().contains(form->Analysis->geometry()));
+        if (!c.beside) {
+            EXPECT_EQ(form->Content->height(), 717 + 701 + 8);
+        }
+    }
 }
 
 // The panel adds to the layout and takes nothing from it: the chart area shows exactly the
