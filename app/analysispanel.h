@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QLabel;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +25,7 @@ public:
     explicit AnalysisPanel(QWidget* parent = nullptr);
 
     // Where the panel lies in the window's client area; a narrower client area hides it.
-    static constexpr QRect Geometry{956, 8, 400, 701};
+    static constexpr QRect Geometry{956, 8, 400, 770};
 
     // The chart of `system` with `curve` on it (or none), and the best fit reached for the
     // system so far.
@@ -33,11 +35,14 @@ public:
     FitQualityView* fitQuality() const { return fitQuality_; }
     MassInclinationView* massInclination() const { return massInclination_; }
     OrbitView* orbitView() const { return orbitView_; }
+    // The line under the orbit's heading that says how to move the star.
+    QLabel* orbitHint() const { return orbitHint_; }
 
 private:
     FitQualityView* fitQuality_ = nullptr;
     MassInclinationView* massInclination_ = nullptr;
     OrbitView* orbitView_ = nullptr;
+    QLabel* orbitHint_ = nullptr;
 };
 
 } // namespace app
