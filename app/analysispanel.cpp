@@ -31,8 +31,8 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QFrame(parent) {
     panelLabel(this, QStringLiteral("Bahn des sichtbaren Sterns"), {12, orbitTop},
                assets::uiFont(13, true));
     orbitHint_ = panelLabel(this,
-                            QStringLiteral("Stern bewegen: Maus über das Diagramm, oder "
-                                           "Klick hier und ← →"),
+                            QStringLiteral("Stern bewegen: Maus über das Diagramm oder "
+                                           "Pfeiltasten hier"),
                             {12, orbitTop + 18}, assets::uiFont(kPanelTextPx));
     orbitView_ = new OrbitView(this);
     orbitView_->setObjectName(QStringLiteral("OrbitView"));

@@ -153,21 +153,31 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     }
     p.setFont(assets::uiFont(kPanelTextPx));
 
-    // The neutron-star band, and where black holes begin; each name only where it fits.
+    // The neutron-star band and the grid first, the texts over them.
     const QFontMetricsF metrics(p.font(), p.device());
     const double lineHeight = metrics.height();
     const double bandTop = std::clamp(yOfMass(kNeutronStarHigh), a.top(), a.bottom());
     const double bandBottom = std::clamp(yOfMass(kNeutronStarLow), a.top(), a.bottom());
     if (bandBottom > bandTop)
         p.fillRect(QRectF(a.left(), bandTop, a.width(), bandBottom - bandTop), kBandBlue);
+    const int low = static_cast<int>(std::lround(std::log10(massBottom_)));
+    auto yOfDecade = [&](int k) { return std::round(yOfMass(std::pow(10.0, low + k))) + 0.5; };
+    auto xOfTick = [&](int deg) { return std::round(xOfInclination(deg)) + 0.5; };
+    p.setPen(QPen(kGridGrey, 1));
+    for (int k = 0; k <= kDecadesShown; ++k)
+        p.drawLine(QPointF(a.left(), yOfDecade(k)), QPointF(a.right(), yOfDecade(k)));
+    for (int deg = 0; deg <= 180; deg += 45)
+        p.drawLine(QPointF(xOfTick(deg), a.top()), QPointF(xOfTick(deg), a.bottom()));
+    if (bandTop > a.top() + 12) {
+        p.setPen(QPen(kCurveBlue, 1, Qt::DashLine));
+        p.drawLine(QPointF(a.left(), bandTop), QPointF(a.right(), bandTop));
+    }
+
+    // The band's name and where black holes begin, each only where it fits.
     if (bandBottom - bandTop >= lineHeight) {
         p.setPen(kCurveBlue);
         drawLabel(p, drawn_, QRectF(a.left() + 4, bandTop, 140, bandBottom - bandTop),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Neutronenstern"));
-    }
-    if (bandTop > a.top() + 12) {
-        p.setPen(QPen(kCurveBlue, 1, Qt::DashLine));
-        p.drawLine(QPointF(a.left(), bandTop), QPointF(a.right(), bandTop));
     }
     if (bandTop - a.top() >= lineHeight + 2) {
         p.setPen(kPlotText);
@@ -176,21 +186,13 @@ void MassInclinationDiagram::paintEvent(QPaintEvent*) {
     }
 
     // Decades of mass, and inclinations every 45 degrees.
-    const int low = static_cast<int>(std::lround(std::log10(massBottom_)));
-    for (int k = 0; k <= kDecadesShown; ++k) {
-        const double y = std::round(yOfMass(std::pow(10.0, low + k))) + 0.5;
-        p.setPen(QPen(kGridGrey, 1));
-        p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
-        p.setPen(kPlotText);
-        drawDecade(p, drawn_, a.left() - 4, y, low + k, separator);
-    }
+    p.setPen(kPlotText);
+    for (int k = 0; k <= kDecadesShown; ++k)
+        drawDecade(p, drawn_, a.left() - 4, yOfDecade(k), low + k, separator);
     for (int deg = 0; deg <= 180; deg += 45) {
-        const double x = std::round(xOfInclination(deg)) + 0.5;
-        p.setPen(QPen(kGridGrey, 1));
-        p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
-        p.setPen(kPlotText);
         // The ends' labels start and end at the axis' ends: clear of the mass labels left of
         // it, and within the diagram on the right.
+        const double x = xOfTick(deg);
         const int along = deg == 0 ? Qt::AlignLeft : deg == 180 ? Qt::AlignRight : Qt::AlignHCenter;
         const QRectF frame = deg == 0     ? QRectF(a.left(), a.bottom() + 2, 40, lineHeight)
                              : deg == 180 ? QRectF(a.right() - 40, a.bottom() + 2, 40, lineHeight)
