@@ -128,6 +128,10 @@ TEST(NumberFormat, PanelFigures) {
         {3.9352, "3,94"},
         {1.9, "1,90"},
         {0.9996, "1,00"}, // rounds into the next decade: still three digits
+        // Just below 1e-5: its digits round up into the next decade, from the exact value.
+        {0x1.4f8b588e368f0p-17, "0,0000100"},
+        // The double just below 359.5: the exact digits round down, however close.
+        {0x1.677ffffffffffp+8, "359"},
         {0.99949, "0,999"},
         {9.996, "10,0"},
         {99.96, "100"},
