@@ -252,6 +252,7 @@ void ResidualPlot::paintTimeAxis(QPainter& p, const QRectF& area) {
         QString text;
     };
     const QRectF unitRoom = unitBox.adjusted(-6, 0, 0, 0);
+    const QFontMetricsF metrics(p.font(), p.device());
     std::vector<Tick> ticks;
     for (const double step : niceSteps((to - from) / 10, 12)) {
         ticks.clear();
@@ -261,7 +262,8 @@ void ResidualPlot::paintTimeAxis(QPainter& p, const QRectF& area) {
         for (double t = std::ceil(from / step) * step; t <= to && apart; t += step) {
             const double x = area.left() + (t - from) / (to - from) * area.width();
             const QString text = fromStd(orbit::FormatAxisNumber(t, decimals, separator_, false));
-            const QRectF box = labelBox(p, QRectF(x - 40, top, 80, 16), Qt::AlignHCenter, text);
+            const double w = metrics.horizontalAdvance(text);
+            const QRectF box(x - w / 2, top, w, metrics.height());
             if (box.intersects(unitRoom) || box.left() < 0 || !clearOf(drawn_, box, 2))
                 continue;
             apart = previous.isNull() || box.left() > previous.right() + 8;
