@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QLabel;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,11 +37,14 @@ public:
     FitQualityView* fitQuality() const { return fitQuality_; }
     MassInclinationView* massInclination() const { return massInclination_; }
     OrbitView* orbitView() const { return orbitView_; }
+    // The line under the orbit's heading that says how to move the star.
+    QLabel* orbitHint() const { return orbitHint_; }
 
 private:
     FitQualityView* fitQuality_ = nullptr;
     MassInclinationView* massInclination_ = nullptr;
     OrbitView* orbitView_ = nullptr;
+    QLabel* orbitHint_ = nullptr;
 };
 
 } // namespace app

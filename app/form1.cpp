@@ -334,15 +334,14 @@ void TForm1::createAnalysisPanel() {
     // The time under the mouse: a line over the chart and the star in the orbit view. The
     // trace bitmap stays as it is and nothing is traced.
     PaintBox1->setOnHover([this](std::optional<int> column) { showChartTime(column); });
+    // A time the orbit view's keys choose is marked on the chart as the mouse's would be.
+    Analysis->orbitView()->setOnColumnChosen(
+        [this](int column) { PaintBox1->setCursorColumn(column); });
 }
 
 void TForm1::showChartTime(std::optional<int> column) {
     PaintBox1->setCursorColumn(column);
-    if (!column || !shownCurve_) {
-        Analysis->orbitView()->showTime(std::nullopt);
-        return;
-    }
-    Analysis->orbitView()->showTime(shownCurve_->Axis.secondsAt(*column));
+    Analysis->orbitView()->showColumn(column ? std::optional<double>(*column) : std::nullopt);
 }
 
 void TForm1::createPresentation() {
@@ -624,13 +623,14 @@ void TForm1::setTabOrder() {
                         Button11,
                         PresentationButton,
                         Analysis->fitQuality()->rmsField(),
-                        Analysis->fitQuality()->touchedField(),
+                        Analysis->fitQuality()->withinField(),
                         Analysis->fitQuality()->chiSquareField(),
                         Analysis->fitQuality()->bestField(),
                         Analysis->fitQuality()->restoreButton(),
                         Analysis->massInclination()->diagram(),
                         Analysis->massInclination()->massFunctionField(),
-                        Analysis->massInclination()->minimumMassField()};
+                        Analysis->massInclination()->minimumMassField(),
+                        Analysis->orbitView()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -897,12 +897,8 @@ void TForm1::DrawCurve() {
     ++drawCount_;
     const app::Setting& now = Session_->setting();
     const systems::ReferenceSystem& row = systems::SystemAt(now.System);
-    const orbit::CurveRequest request{now.System,
-                                      now.Positions,
-                                      row.Constants,
-                                      row.Calibration,
-                                      systems::fitPoints(now.System),
-                                      systems::dotRadius(now.System)};
+    const orbit::CurveRequest request{now.System, now.Positions, row.Constants, row.Calibration,
+                                      systems::fitPoints(now.System)};
     TraceBitmap_->reset(Image->picture(), Image->devicePicture());
     shownCurve_.reset();
     guarded(this, [&] {

@@ -5,6 +5,7 @@
 #include "app/panelwidgets.h"
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
+#include "orbit/numberformat.h"
 #include "orbit/orbitmodel.h"
 #include "systems/charts.h"
 #include "systems/fitpoints.h"
@@ -68,15 +69,6 @@ void fitText(QLabel* label, int px, bool bold) {
 }
 
 } // namespace
-
-int PointsWithinTwoSigma(std::span<const orbit::PointFit> fits,
-                         std::span<const orbit::FitPoint> points) {
-    int within = 0;
-    for (std::size_t i = 0; i < std::min(fits.size(), points.size()); ++i)
-        if (fits[i].Inside && std::fabs(fits[i].ResidualKmS) <= 2.0 * points[i].ErrKmS)
-            ++within;
-    return within;
-}
 
 PresentationView::PresentationView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PresentationView"));
@@ -162,13 +154,11 @@ void PresentationView::showFigures() {
         const orbit::FitQuality& q = curve->Quality;
         if (q.Inside > 0)
             texts[0] = fromStd(FigureText(q.RmsKmS, separator));
-        texts[1] = QStringLiteral("%1 von %2")
-                       .arg(PointsWithinTwoSigma(curve->Fits, systems::fitPoints(curve->System)))
-                       .arg(q.Points);
+        texts[1] = QStringLiteral("%1 von %2").arg(q.Within2Sigma).arg(q.Points);
         const double massStar = systems::SystemAt(curve->System).Constants.MassStar;
         const double f = orbit::MassFunction(curve->Setup.Elements, massStar);
-        texts[2] = fromStd(orbit::FormatMassReadout(f, separator));
-        texts[3] = fromStd(orbit::FormatMassReadout(
+        texts[2] = fromStd(orbit::FormatFigure(f, separator));
+        texts[3] = fromStd(orbit::FormatFigure(
             orbit::MinimumCompactMass(f, massStar / static_cast<double>(orbit::model::SolarMass)),
             separator));
     }

@@ -23,11 +23,6 @@ class QPushButton;
 
 namespace app {
 
-// How many of the dots the curve covers lie within twice their uncertainty of it:
-// |residual| <= 2 sigma. `fits` and `points` in the dots' order.
-int PointsWithinTwoSigma(std::span<const orbit::PointFit> fits,
-                         std::span<const orbit::FitPoint> points);
-
 // The chart for a projector: what the chart area shows, magnified by the largest whole
 // number that leaves room below it for the key figures, and those figures in large type.
 // The chart itself is set anew at that magnification, so that its text and dots stay

@@ -115,9 +115,13 @@ void Session::moveAlongMassCurve(std::int32_t inclinationPosition) {
             orbit::ConvertSliders(setting_.Positions, constants.MegaSolarMassUnit);
         massCurveAnchor_ = orbit::MassFunction(elements, constants.MassStar);
     }
-    const std::int32_t inclination =
-        std::clamp(inclinationPosition, minimumOf(orbit::Slider::Inclination),
-                   maximumOf(orbit::Slider::Inclination));
+    // The curve is followed only as far as the mass slider can hold its mass: beyond that
+    // the mass would have to be clamped, and the clamped mass would draw another curve.
+    const std::optional<orbit::InclinationSpan> reach =
+        orbit::ReachableInclinations(*massCurveAnchor_, setting_.Positions.Inclination, constants);
+    if (!reach)
+        return;
+    const std::int32_t inclination = std::clamp(inclinationPosition, reach->First, reach->Last);
     Setting next = setting_;
     next.Positions.Inclination = inclination;
     next.Positions.CompactMass =

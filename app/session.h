@@ -61,8 +61,10 @@ public:
 
     // Along the curve of constant mass function: every inclination comes with the compact
     // mass that keeps the curve, computed from the mass function where the moves began, so
-    // that the rounding of the mass slider never adds up. A drag from press to release is one
-    // undo step; a move or step outside a drag is a step of its own.
+    // that the rounding of the mass slider never adds up. A move stops at the inclination
+    // where the mass would leave the mass slider's range (orbit::ReachableInclinations), and
+    // from face on, where every mass gives the same flat curve, nothing moves. A drag from
+    // press to release is one undo step; a move or step outside a drag is a step of its own.
     void beginMassCurveDrag();
     void moveAlongMassCurve(std::int32_t inclinationPosition);
     void stepAlongMassCurve(int degrees); // from the setting's own inclination, rounded

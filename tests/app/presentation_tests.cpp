@@ -27,39 +27,6 @@ namespace {
 
 using namespace window_helpers;
 
-TEST(Presentation, PointsWithinTwoSigmaAreThoseWithinTwiceTheirUncertainty) {
-    struct Case {
-        bool inside;
-        double residual;
-        double sigma;
-        bool counts;
-    };
-    const Case cases[] = {
-        {true, 0.0, 1.5, true},       {true, 2.999, 1.5, true},
-        {true, 3.0, 1.5, true},       {true, -3.0, 1.5, true},
-        {true, 3.001, 1.5, false},    {true, -40.0, 1.5, false},
-        {false, 0.0, 1.5, false},     {true, 0.0, 0.0, true},
-        {true, 1e-9, 0.0, false},     {true, 800.0, 500.0, true},
-        {true, 1000.1, 500.0, false}, {true, std::numeric_limits<double>::quiet_NaN(), 1.0, false},
-    };
-    std::vector<orbit::PointFit> fits;
-    std::vector<orbit::FitPoint> points;
-    int expected = 0;
-    for (const Case& c : cases) {
-        orbit::PointFit fit;
-        fit.Inside = c.inside;
-        fit.ResidualKmS = c.residual;
-        fits.push_back(fit);
-        orbit::FitPoint point;
-        point.ErrKmS = c.sigma;
-        points.push_back(point);
-        expected += c.counts;
-        EXPECT_EQ(app::PointsWithinTwoSigma(std::vector{fit}, std::vector{point}), c.counts ? 1 : 0)
-            << c.residual << " km/s at sigma " << c.sigma << (c.inside ? "" : ", not covered");
-    }
-    EXPECT_EQ(app::PointsWithinTwoSigma(fits, points), expected);
-}
-
 // The four figures say what the panel's fields say of the same curve.
 TEST(Presentation, ItsFiguresAreThePanelsOfTheSameCurve) {
     auto form = openWindow();
@@ -77,9 +44,10 @@ TEST(Presentation, ItsFiguresAreThePanelsOfTheSameCurve) {
         EXPECT_EQ(values[0]->text() + QStringLiteral(" km/s"),
                   form->Analysis->fitQuality()->rmsField()->text());
         const int dots = static_cast<int>(systems::fitPoints(form->session().system()).size());
-        const int within = app::PointsWithinTwoSigma(form->shownCurve()->Fits,
-                                                     systems::fitPoints(form->session().system()));
+        const int within = form->shownCurve()->Quality.Within2Sigma;
         EXPECT_EQ(values[1]->text(), QStringLiteral("%1 von %2").arg(within).arg(dots));
+        EXPECT_TRUE(
+            form->Analysis->fitQuality()->withinField()->text().startsWith(values[1]->text()));
         EXPECT_EQ(values[2]->text(),
                   form->Analysis->massInclination()->massFunctionField()->text());
         EXPECT_EQ(values[3]->text(), form->Analysis->massInclination()->minimumMassField()->text());
