@@ -24,6 +24,8 @@ public:
 
     // Where the panel lies in the window's client area; a narrower client area hides it.
     static constexpr QRect Geometry{956, 8, 400, 701};
+    // The "Datei" menu button at the right end of the title row, in the panel's coordinates.
+    static constexpr QRect FileButtonGeometry{318, 4, 70, 22};
 
     // The chart of `system` with `curve` on it (or none), and the best fit reached for the
     // system so far.

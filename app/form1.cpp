@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/analysispanel.h"
+#include "app/filemenu.h"
 #include "app/fitqualityview.h"
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
@@ -30,6 +31,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -321,6 +323,8 @@ void TForm1::createInfoScreens() {
 
 void TForm1::createAnalysisPanel() {
     Analysis = new app::AnalysisPanel(Content);
+    Files = new app::FileCommands(*this, Analysis);
+    Files->menuButton()->setGeometry(app::AnalysisPanel::FileButtonGeometry);
     Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
     Analysis->massInclination()->diagram()->setHandlers({
         [this] { Session_->beginMassCurveDrag(); },
@@ -503,7 +507,8 @@ void TForm1::setTabOrder() {
                         Analysis->fitQuality()->restoreButton(),
                         Analysis->massInclination()->diagram(),
                         Analysis->massInclination()->massFunctionField(),
-                        Analysis->massInclination()->minimumMassField()};
+                        Analysis->massInclination()->minimumMassField(),
+                        Files->menuButton()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

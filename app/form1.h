@@ -22,7 +22,8 @@ class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
-}
+class FileCommands;
+} // namespace app
 
 namespace platform {
 class ImageBox;
@@ -117,6 +118,8 @@ public:
     // Beside the layout above: the "Auswertung" panel right of the controls, and the scroll
     // area whose content widget holds every control (it scrolls on small screens).
     app::AnalysisPanel* Analysis = nullptr;
+    // The "Datei" menu in the panel's title row, and the commands behind it and its keys.
+    app::FileCommands* Files = nullptr;
     QScrollArea* Scroller = nullptr;
     QWidget* Content = nullptr;
     // The extent of the layout's controls: the screens reach to (1064, 720).
