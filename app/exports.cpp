@@ -16,6 +16,7 @@
 #include "systems/referencesystems.h"
 #include "systems/rvdata.h"
 
+#include <QFontMetrics>
 #include <QIODevice>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,12 +47,11 @@ std::string separatorOf(const QLocale& locale) {
     return locale.decimalPoint().toStdString();
 }
 
-// The visible star's mass in solar masses, as the window's label gives it ("0,93 M").
+// The visible star's mass in solar masses, with the readouts' decimal separator.
 QString starMassText(int system) {
-    QString label = fromUtf8(systems::SystemAt(system).StarMassLabel);
-    if (label.endsWith(QStringLiteral(" M")))
-        label.chop(2);
-    return label;
+    const double solarMasses =
+        systems::SystemAt(system).Constants.MassStar / static_cast<double>(orbit::model::SolarMass);
+    return QString::fromStdString(orbit::FormatGeneral(solarMasses, separatorOf(QLocale())));
 }
 
 // The six settings as the readouts write them, the offset (which has no readout) in pixels.
@@ -203,22 +203,31 @@ QImage chartPicture(const Snapshot& s) {
                captionOf(s.System) + QStringLiteral(" – ") + kind);
     y += 20;
     p.setFont(regular);
-    QStringList settings;
-    for (const SettingRow& r : settingRows(s))
-        settings.append(r.caption + QStringLiteral(" = ") + joined(r.value, r.unit));
-    QStringList results;
-    for (const SettingRow& r : resultRows(s))
-        results.append(r.caption + QStringLiteral(" = ") + joined(r.value, r.unit));
-    QStringList figures;
-    for (const Snapshot::Figure& f : s.Figures)
-        figures.append(f.caption + QStringLiteral(": ") + f.text);
-    const QString lines[] = {settings.mid(0, 3).join(QStringLiteral("    ")),
-                             settings.mid(3).join(QStringLiteral("    ")) + QStringLiteral("    ") +
-                                 results.join(QStringLiteral("    ")),
-                             figures.join(QStringLiteral("    "))};
+    auto said = [](const SettingRow& r) {
+        return r.caption + QStringLiteral(" = ") + joined(r.value, r.unit);
+    };
+    auto figure = [&](std::size_t i) {
+        return i < s.Figures.size()
+                   ? s.Figures[i].caption + QStringLiteral(": ") + s.Figures[i].text
+                   : QString();
+    };
+    const std::vector<SettingRow> setting = settingRows(s);
+    const std::vector<SettingRow> results = resultRows(s);
+    const QString gap = QStringLiteral("    ");
+    const QString lines[] = {
+        QStringList{said(setting[0]), said(setting[1]), said(setting[2]), said(setting[4])}.join(
+            gap),
+        QStringList{said(setting[3]), said(setting[5]), said(results[0]), said(results[1])}.join(
+            gap),
+        QStringList{figure(0), figure(1), figure(2), figure(3)}.join(gap),
+        QStringList{figure(4), figure(5), said(results[2])}.join(gap),
+    };
+    const QFontMetrics metrics(regular);
     for (const QString& line : lines) {
+        // Never cut off unseen: a line too long for the picture ends in an ellipsis.
         p.drawText(QRect(left, y, logical.width() - 2 * left, 18),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   metrics.elidedText(line, Qt::ElideRight, logical.width() - 2 * left));
         y += 19;
     }
     return picture;
@@ -250,10 +259,14 @@ public:
     // A table of captions and values, one row per line; returns the height it took.
     double table(double x, double y, double width, const std::vector<SettingRow>& rows) {
         const QFont font = assets::uiFont(10);
+        const QFontMetricsF metrics(font);
         const double step = 15;
+        const double captions = std::min(140.0, width * 0.6);
         for (const SettingRow& r : rows) {
-            text(x, y, width * 0.58, r.caption, font);
-            text(x + width * 0.58, y, width * 0.42, joined(r.value, r.unit), font);
+            text(x, y, captions, metrics.elidedText(r.caption, Qt::ElideRight, captions - 4), font);
+            text(x + captions, y, width - captions,
+                 metrics.elidedText(joined(r.value, r.unit), Qt::ElideRight, width - captions),
+                 font);
             y += step;
         }
         return step * static_cast<double>(rows.size());
@@ -265,8 +278,13 @@ public:
         QPicture picture;
         w.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         p_.save();
+        p_.setClipRect(target);
         p_.translate(target.topLeft());
-        p_.scale(target.width() / w.width(), target.height() / w.height());
+        // A picture plays back scaled from the screen's resolution to the device's; the
+        // page's coordinates already are the device's, so that scale is taken out again.
+        const QPaintDevice& device = *p_.device();
+        p_.scale(target.width() / w.width() * picture.logicalDpiX() / device.logicalDpiX(),
+                 target.height() / w.height() * picture.logicalDpiY() / device.logicalDpiY());
         p_.drawPicture(0, 0, picture);
         p_.restore();
         p_.setPen(QPen(QColor(0x85, 0x93, 0xA1), 0.5));
@@ -429,6 +447,13 @@ public:
         return std::isfinite(v) ? QString::fromStdString(orbit::FormatGeneral(v, decimal_))
                                 : QString();
     }
+    // A dot's time in days: the tables give at most ten digits; more would show only the
+    // binary rounding of the conversion to days.
+    QString time(double days) const {
+        QString t = QString::number(days, 'g', 10);
+        t.replace(QLatin1Char('.'), QString::fromStdString(decimal_));
+        return t;
+    }
     QByteArray bytes() const {
         // The byte order mark tells spreadsheets the file is UTF-8; without it, some read
         // it in the system's 8-bit code page and spoil the umlauts and units.
@@ -457,10 +482,27 @@ QByteArray csvOf(const Snapshot& s, const QLocale& locale) {
     const std::span<const orbit::FitPoint> points = systems::fitPoints(s.System);
     const std::span<const systems::DataPoint> data = systems::dataPoints(s.System);
     const bool fits = s.Curve && s.Curve->Fits.size() == points.size();
-    csv.row({QStringLiteral("Nr"), QStringLiteral("Zeit (Tage)"),
-             QStringLiteral("Radialgeschwindigkeit (km/s)"), QStringLiteral("Unsicherheit (km/s)"),
-             QStringLiteral("Modell (km/s)"), QStringLiteral("Residuum (km/s)"),
-             QStringLiteral("Kurve trifft Punkt"), QStringLiteral("Art")});
+    // The model's time is in days; where the chart counts in years or hours, the data
+    // table's own time follows, as the chart's axis shows it.
+    QString ownTime;
+    switch (systems::SystemAt(s.System).DataTime) {
+    case systems::TimeUnit::YearsFrom1995:
+        ownTime = QStringLiteral("Zeit (Jahr)");
+        break;
+    case systems::TimeUnit::HoursFromChartZero:
+        ownTime = QStringLiteral("Zeit (Stunden)");
+        break;
+    case systems::TimeUnit::Days:
+        break;
+    }
+    QStringList header{QStringLiteral("Nr"), QStringLiteral("Zeit (Tage)")};
+    if (!ownTime.isEmpty())
+        header.append(ownTime);
+    header.append({QStringLiteral("Radialgeschwindigkeit (km/s)"),
+                   QStringLiteral("Unsicherheit (km/s)"), QStringLiteral("Modell (km/s)"),
+                   QStringLiteral("Residuum (km/s)"), QStringLiteral("Kurve trifft Punkt"),
+                   QStringLiteral("Art")});
+    csv.row(header);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const orbit::FitPoint& p = points[i];
         QString model, residual, touched;
@@ -472,9 +514,12 @@ QByteArray csvOf(const Snapshot& s, const QLocale& locale) {
             touched = f.Touched ? QStringLiteral("ja") : QStringLiteral("nein");
         }
         const bool measured = i < data.size() && data[i].measured;
-        csv.row({QString::number(i + 1), csv.number(p.Days), csv.number(p.RvKmS),
-                 csv.number(p.ErrKmS), model, residual, touched,
-                 measured ? QStringLiteral("gemessen") : QStringLiteral("simuliert")});
+        QStringList row{QString::number(i + 1), csv.time(p.Days)};
+        if (!ownTime.isEmpty())
+            row.append(i < data.size() ? csv.time(data[i].t) : QString());
+        row.append({csv.number(p.RvKmS), csv.number(p.ErrKmS), model, residual, touched,
+                    measured ? QStringLiteral("gemessen") : QStringLiteral("simuliert")});
+        csv.row(row);
     }
 
     const systems::ReferenceSystem& row = systems::SystemAt(s.System);

@@ -49,7 +49,7 @@ Snapshot snapshotOf(const TForm1& form);
 // pixels, and under it a band with the system, the setting and the panel's figures.
 QImage chartPicture(const Snapshot& snapshot);
 // Height of the band under the chart, in layout pixels.
-inline constexpr int FigureBandHeight = 84;
+inline constexpr int FigureBandHeight = 108;
 
 // The worksheet page: one A4 page in portrait, painted onto any paged device (a PDF
 // writer, a printer). Text and the diagrams are vectors; the chart is its picture at three

@@ -24,7 +24,9 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 
@@ -54,14 +56,30 @@ QString droppedSession(const QMimeData* mime) {
 
 } // namespace
 
+void keepDialogHistoryForThisRun() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Gone with the program; a folder that cannot be made leaves Qt's default in place.
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+}
+
 FileDialogs FileDialogs::standard() {
     FileDialogs d;
     d.saveFileName = [](QWidget* parent, const QString& title, const QString& suggested,
                         const QString& filter) {
+        keepDialogHistoryForThisRun();
         return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     };
     d.openFileName = [](QWidget* parent, const QString& title, const QString& folder,
                         const QString& filter) {
+        keepDialogHistoryForThisRun();
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     };
     d.print = [](QWidget* parent, QPrinter& printer) {

@@ -103,6 +103,11 @@ private:
     QString folder_; // where the last file was saved or opened, for the next dialog
 };
 
+// Qt's file dialog keeps its history (the folders last visited) in the user's settings; the
+// program keeps nothing between runs, so that history is kept in a temporary folder that
+// goes when the program ends. The standard dialogs call this before they show.
+void keepDialogHistoryForThisRun();
+
 // The session file named on the command line: the first argument that is no option.
 QString sessionPathFromArguments(const QStringList& arguments);
 

@@ -10,12 +10,15 @@
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "systems/fitpoints.h"
+#include "systems/rvdata.h"
 #include "window_helpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,9 +27,11 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -143,10 +148,17 @@ TEST(Exports, TheTableHoldsThePanelsResidualsAndTheSetting) {
         ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "no UTF-8 byte order mark";
         const auto rows = parseCsv(bytes.mid(3).toStdString(), c.separator);
         ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0],
-                  (std::vector<std::string>{"Nr", "Zeit (Tage)", "Radialgeschwindigkeit (km/s)",
-                                            "Unsicherheit (km/s)", "Modell (km/s)",
-                                            "Residuum (km/s)", "Kurve trifft Punkt", "Art"}));
+        // Where the chart counts in years or hours, the table's own time comes second.
+        std::vector<std::string> header{"Nr", "Zeit (Tage)"};
+        if (c.system == systems::Sagittarius)
+            header.push_back("Zeit (Jahr)");
+        if (c.system == systems::J1655)
+            header.push_back("Zeit (Stunden)");
+        const std::size_t own = header.size() - 2; // 0 or 1 column more
+        for (const char* h : {"Radialgeschwindigkeit (km/s)", "Unsicherheit (km/s)",
+                              "Modell (km/s)", "Residuum (km/s)", "Kurve trifft Punkt", "Art"})
+            header.push_back(h);
+        EXPECT_EQ(rows[0], header);
 
         const orbit::Curve& curve = *form->shownCurve();
         const auto points = systems::fitPoints(c.system);
@@ -156,11 +168,17 @@ TEST(Exports, TheTableHoldsThePanelsResidualsAndTheSetting) {
         int covered = 0;
         int touched = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const std::vector<std::string>& r = rows[i + 1];
-            ASSERT_EQ(r.size(), 8U) << "row " << i + 1;
-            EXPECT_EQ(r[0], std::to_string(i + 1));
-            EXPECT_NEAR(numberOf(r[1], c.decimal), points[i].Days,
+            const std::vector<std::string>& full = rows[i + 1];
+            ASSERT_EQ(full.size(), header.size()) << "row " << i + 1;
+            EXPECT_EQ(full[0], std::to_string(i + 1));
+            EXPECT_NEAR(numberOf(full[1], c.decimal), points[i].Days,
                         1e-9 * std::fabs(points[i].Days));
+            if (own) {
+                EXPECT_NEAR(numberOf(full[2], c.decimal), systems::dataPoints(c.system)[i].t, 1e-6);
+            }
+            // The columns after the times.
+            std::vector<std::string> r{full[0], full[1]};
+            r.insert(r.end(), full.begin() + 2 + static_cast<std::ptrdiff_t>(own), full.end());
             const double rv = numberOf(r[2], c.decimal);
             const double err = numberOf(r[3], c.decimal);
             EXPECT_EQ(rv, points[i].RvKmS);
@@ -334,6 +352,27 @@ void expectWorksheet(const QString& pdf, const TForm1& form, int system) {
         ASSERT_FALSE(word.isEmpty());
         EXPECT_TRUE(text.contains(word)) << "not on the page: " << word.toStdString();
     }
+    // The panel's plots are drawn at their place and size: their own labels lie within
+    // the page's right column, in small type.
+    const QString boxes =
+        run(popplerTool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (const char* label : {"Residuen", "Sonnenmassen"}) {
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">%1</word>")
+                .arg(QString::fromLatin1(label)));
+        int found = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext(); ++found) {
+            const QRegularExpressionMatch m = it.next();
+            const double xMin = m.captured(1).toDouble(), yMin = m.captured(2).toDouble();
+            const double xMax = m.captured(3).toDouble(), yMax = m.captured(4).toDouble();
+            EXPECT_GE(xMin, 42) << label;
+            EXPECT_LE(xMax, 595 - 42) << label;
+            EXPECT_LE(yMax, 842 - 30) << label;
+            EXPECT_LT(yMax - yMin, 14) << label << " is set too large";
+        }
+        EXPECT_GT(found, 0) << label << " is not on the page";
+    }
     const QStringList images = run(popplerTool("pdfimages"), {QStringLiteral("-list"), pdf})
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // A header of two lines, then one line per picture: the chart, kept without loss.
@@ -428,6 +467,29 @@ TEST(Exports, TheMenuSitsAtTheRightOfThePanelsTitleAndNamesItsKeys) {
         QTest::keySequence(form->Button6, keys);
     EXPECT_EQ(answers.asked, 5);
     EXPECT_TRUE(answers.messages.empty());
+}
+
+// Qt's file dialog keeps the folders it visited; the program keeps nothing between runs, so
+// that goes into a folder of this run's own, not into the user's settings.
+TEST(Dialogs, TheFileDialogsHistoryStaysOutOfTheUsersSettings) {
+    QWidget parent;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    const QString path = app::FileDialogs::standard().saveFileName(
+        &parent, QStringLiteral("Bild speichern"), QDir::temp().filePath(QStringLiteral("x.png")),
+        QStringLiteral("PNG-Bilder (*.png)"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(path.isEmpty());
+    const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(QFileInfo::exists(qt.fileName())) << "the dialog kept no history at all";
+    EXPECT_TRUE(qt.fileName().startsWith(QDir::tempPath())) << qt.fileName().toStdString();
+    EXPECT_FALSE(qt.fileName().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
 } // namespace
