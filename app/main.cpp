@@ -2,15 +2,19 @@
 #include "app/filemenu.h"
 #include "app/form1.h"
 #include "assets/fonts.h"
+#include "orbit/orbitmodel.h"
 #include "platform/stylemanager.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    // Before anything computes: the model's pixels need the x87 unit's full precision.
+    const bool extendedPrecision = orbit::UseExtendedPrecision();
     // The window follows the desktop's scale factor, rounded to a whole number of device
     // pixels per layout pixel (125 % shows at 1, 150 % and 175 % at 2): the chart and its
     // curve then stay crisp, every pixel a solid block, while text is set at the device's
@@ -31,6 +35,12 @@ int main(int argc, char** argv) {
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
     platform::StyleManager::TrySetStyle(QStringLiteral("Aqua Light Slate"));
+
+    if (!extendedPrecision)
+        QMessageBox::warning(nullptr, QStringLiteral("Dunkle Begleiter"),
+                             QStringLiteral("Dieser Rechner rechnet nicht mit der vollen "
+                                            "Genauigkeit, die das Programm braucht. Kurven und "
+                                            "Anzeigen können in der letzten Stelle abweichen."));
 
     TForm1 Form1;
     Form1.showMaximized();

@@ -90,20 +90,20 @@ void Session::restoreBestSoFar() {
 }
 
 void Session::undo() {
-    endMassCurveDrag();
-    if (const std::optional<Setting> back = history_.undo()) {
-        setting_ = *back;
-        massCurveAnchor_.reset();
-        // Drawn even where the chart showed no curve before: the user asked for this setting.
-        announce({Effect::Draw});
-    }
+    travel(&SettingHistory::undo);
 }
 
 void Session::redo() {
+    travel(&SettingHistory::redo);
+}
+
+void Session::travel(std::optional<Setting> (SettingHistory::*step)()) {
+    // A drag still going on becomes a step of its own first, so that undo takes it back.
     endMassCurveDrag();
-    if (const std::optional<Setting> forward = history_.redo()) {
-        setting_ = *forward;
+    if (const std::optional<Setting> there = (history_.*step)()) {
+        setting_ = *there;
         massCurveAnchor_.reset();
+        // Drawn even where the chart showed no curve before: the user asked for this setting.
         announce({Effect::Draw});
     }
 }

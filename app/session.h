@@ -107,6 +107,8 @@ private:
     // it equals the current setting unless `always`.
     void apply(const Setting& next, Effect effect, bool always = false);
     void clampPeriod(Setting& s) const;
+    // Undo or redo: the history's step, drawn.
+    void travel(std::optional<Setting> (SettingHistory::*step)());
     void announce(Change change);
 
     Setting setting_{systems::GaiaBH1, orbit::StartPositions};

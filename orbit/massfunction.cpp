@@ -4,8 +4,10 @@
 #include "orbit/numberformat.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace orbit {
 
@@ -68,11 +70,35 @@ double massRatioOnCurve(double q) {
     return small ? cubeRootQ * x : q * x;
 }
 
+// 10^n by squaring, in long double so that it stays finite down to the smallest double:
+// exact up to 10^27, beyond within a few units in the last place.
+long double powerOfTen(int n) {
+    long double result = 1;
+    long double base = 10;
+    for (; n > 0; n >>= 1, base *= base)
+        if ((n & 1) != 0)
+            result *= base;
+    return result;
+}
+
 // v rounded to three significant digits, in long double so that the power of ten stays
-// finite down to the smallest double.
+// finite down to the smallest double. The decimal exponent is that of v's exact decimal
+// expansion (std::to_chars prints all of its at most 767 digits, with no C library beneath
+// it) and the power of ten is built by squaring: log10l and powl came from the C library, and
+// beyond 10^27 the runtimes round the power differently, so that a value near a half
+// rounded to different digits on Windows.
 long double threeSignificantDigits(double v) {
-    const long double magnitude = std::fabs(static_cast<long double>(v));
-    const long double scale = std::pow(10.0L, 2.0L - std::floor(std::log10(magnitude)));
+    char buffer[1024];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                      std::chars_format::scientific, 800);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int exponent = 0; // "e-05", "e+12"
+    std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+    if (text[e + 1] == '-')
+        exponent = -exponent;
+    const int power = 2 - exponent;
+    const long double scale = power >= 0 ? powerOfTen(power) : 1 / powerOfTen(-power);
     return std::round(static_cast<long double>(v) * scale) / scale;
 }
 

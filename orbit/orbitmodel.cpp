@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/orbitmodel.h"
 
+#include "orbit/extendedmath.h"
 #include "orbit/numberformat.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace orbit {
 
@@ -18,6 +20,21 @@ static_assert(model::OneThird == 1.0L / 3);
 constexpr const char* Degree = "\u00b0";
 
 } // namespace
+
+bool UseExtendedPrecision() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    std::uint16_t control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<std::uint16_t>(control | 0x0300u); // precision control: 64 bits
+    asm volatile("fldcw %0" : : "m"(control));
+#endif
+    if constexpr (!HasExtendedPrecision)
+        return true;
+    // Volatile, so that the sum is formed at run time under the control word just set.
+    volatile Extended one = 1;
+    volatile Extended lastBit = 0x1p-63L;
+    return one + lastBit != one;
+}
 
 // Each formula runs in extended precision, in the order its parentheses give; a result is
 // rounded to double only where it lands in one of the named doubles.
@@ -45,9 +62,9 @@ DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massSta
     DerivedQuantities d;
     const Extended x =
         (((star + massBH) * GravitationalConstant) * (period * period)) / FourPiSquared;
-    d.SemiMajorAxis = static_cast<double>(std::exp2(OneThird * std::log2(x)));
+    d.SemiMajorAxis = static_cast<double>(ExtendedExp2(OneThird * ExtendedLog2(x)));
     d.SqrtOneMinusE2 = static_cast<double>(std::sqrt(1 - (eccentricity * eccentricity)));
-    const Extended sineInclination = std::sin((Pi * Extended(elements.InclinationDeg)) / 180);
+    const Extended sineInclination = ExtendedSin((Pi * Extended(elements.InclinationDeg)) / 180);
     const Extended root = d.SqrtOneMinusE2;
     d.Amplitude =
         static_cast<double>(sineInclination * ((TwoPi * Extended(d.SemiMajorAxis)) * massBH) /

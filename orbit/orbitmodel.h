@@ -18,6 +18,13 @@ namespace orbit {
 using Extended = long double;
 inline constexpr bool HasExtendedPrecision = LDBL_MANT_DIG > DBL_MANT_DIG;
 
+// The x87 unit rounds to whatever precision its control word asks for; the model needs all 64
+// bits, and a Windows thread may start at 53 (MinGW's start-up resets it to 64, other ways of
+// starting a thread may not). Sets the calling thread's unit to 64 bits where the compiler
+// lets us, and tells whether extended arithmetic now keeps them; true wherever long double is
+// just double, since the model then runs in double precision by design.
+bool UseExtendedPrecision();
+
 namespace model {
 inline constexpr Extended Pi = 3.14159265358979323851L;
 inline constexpr Extended TwoPi = 6.2831853071795864770L;         // exactly 2 * Pi

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/tracemath.h"
 
+#include "orbit/extendedmath.h"
+
 namespace orbit {
 
 const std::array<NodeValue, NodesPerTurn>& NodeValues() {
@@ -9,8 +11,8 @@ const std::array<NodeValue, NodesPerTurn>& NodeValues() {
         constexpr int Octant = NodesPerTurn / 8;
         for (int j = 0; j <= Octant; ++j) {
             const Extended x = Extended(j) * (model::Pi / 256);
-            v[static_cast<std::size_t>(j)] = {static_cast<double>(std::cos(x)),
-                                              static_cast<double>(std::sin(x))};
+            v[static_cast<std::size_t>(j)] = {static_cast<double>(ExtendedCos(x)),
+                                              static_cast<double>(ExtendedSin(x))};
         }
         // cos(pi/2 - x) = sin x, cos(pi - x) = -cos x, cos(2 pi - x) = cos x: the same real
         // values, so the same doubles.

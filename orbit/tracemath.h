@@ -152,7 +152,7 @@ private:
 };
 
 // cos and sin at the nodes j h, j = 0 .. 511, each within 1.01 * 2^-54 of the true value:
-// cosl and sinl of the first octant rounded once, the rest by exact symmetries.
+// ExtendedCos and ExtendedSin of the first octant rounded once, the rest by exact symmetries.
 struct NodeValue {
     double cos;
     double sin;

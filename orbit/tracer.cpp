@@ -50,7 +50,7 @@
 //   constant (FastSetup::stepConstants); racing, by a line in the step whose value at the
 //   largest step of each binade is taken off that binade's slack beforehand. Where it cannot
 //   tell, the interval of the model's step is rounded at both ends as the model rounds, and
-//   only where the ends differ does the model's own cosl decide.
+//   only where the ends differ does the model's own cosine decide.
 // - The row is baseline - PixelsPerKmS * K (e cos omega + cos(phi + omega)), taken at phi +
 //   delta: delta = fl64(phi + omega) - (phi + omega) is where the model's extended sum puts
 //   the cosine's argument. With small steps |phi| stays below 2^20, where delta is under
@@ -73,6 +73,7 @@
 
 #include "orbit/tracer.h"
 
+#include "orbit/extendedmath.h"
 #include "orbit/tracemath.h"
 
 #include <algorithm>
@@ -120,13 +121,14 @@ std::int32_t checkedCoordinate(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-// The model as written: every cosine by cosl, every operation in extended precision, a
-// double wherever the model stores one.
+// The model as written: every cosine by ExtendedCos, every operation in extended precision, a
+// double wherever the model stores one. The bounds above take each cosine within 2^-63 of the
+// truth; ExtendedCos is proved within 2^-65 + 2^-122 (orbit/EXTENDED-MATH.md, S7).
 class ExtendedKernel {
 public:
     explicit ExtendedKernel(const TraceInput& in)
         : eccentricity_(in.Eccentricity), omega_(in.OmegaRad),
-          cosOmegaTimesE_(std::cos(Extended(in.OmegaRad)) * eccentricity_),
+          cosOmegaTimesE_(ExtendedCos(Extended(in.OmegaRad)) * eccentricity_),
           kmPerS_(model::KmPerM * Extended(in.Amplitude)),
           anomalyRate_((model::TwoPi / Extended(in.PeriodSec)) * Extended(in.TimeStep)),
           root3_(in.SqrtOneMinusE2Cubed), baseline_(in.Calibration.BaselineY),
@@ -134,7 +136,8 @@ public:
 
     // km/s; the cosine of the sum stays extended until it is added.
     double velocity(double phi) const {
-        return static_cast<double>((cosOmegaTimesE_ + std::cos(Extended(phi) + omega_)) * kmPerS_);
+        return static_cast<double>((cosOmegaTimesE_ + ExtendedCos(Extended(phi) + omega_)) *
+                                   kmPerS_);
     }
     std::int32_t rowOfVelocity(double velocity) const {
         return checkedCoordinate(roundToPixel(baseline_ - Extended(velocity) * pixelsPerKmS_));
@@ -143,7 +146,7 @@ public:
 
     // Forward Euler step of Kepler's second law from phi.
     double anomalyStep(double phi) const {
-        const Extended a = std::cos(Extended(phi)) * eccentricity_ + 1;
+        const Extended a = ExtendedCos(Extended(phi)) * eccentricity_ + 1;
         return static_cast<double>(((a * a) * anomalyRate_) / root3_);
     }
 
@@ -196,8 +199,8 @@ public:
                                        (Extended(in.Calibration.PixelsPerKmS) * exact_.kmPerS()) *
                                            exact_.cosOmegaTimesE())),
           steps_(sqrtRate_, stepScale_),
-          rows_(rowBase_, rowPixels_, static_cast<double>(std::cos(Extended(in.OmegaRad))),
-                static_cast<double>(std::sin(Extended(in.OmegaRad)))),
+          rows_(rowBase_, rowPixels_, static_cast<double>(ExtendedCos(Extended(in.OmegaRad))),
+                static_cast<double>(ExtendedSin(Extended(in.OmegaRad)))),
           columnsPerPass_(
               static_cast<double>((Extended(in.Calibration.PixelsPerDay) * Extended(in.TimeStep)) /
                                   model::SecondsPerDay)) {

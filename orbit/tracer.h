@@ -69,7 +69,7 @@ public:
 enum class TraceArithmetic {
     // What the program draws with: the same pixels as Extended, much faster.
     Fast,
-    // The model as written: extended precision throughout, cosl for every cosine.
+    // The model as written: extended precision throughout, ExtendedCos for every cosine.
     ExtendedPrecision,
 };
 

@@ -283,3 +283,56 @@ TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
 }
 
 } // namespace
+
+// ---- The views on their own, handed a curve ----
+
+#include "app/fitqualityview.h"
+#include "systems/fitpoints.h"
+
+namespace {
+
+std::shared_ptr<const orbit::Curve> curveOf(int system, const orbit::SliderPositions& positions) {
+    const systems::ReferenceSystem& row = systems::SystemAt(system);
+    return std::make_shared<const orbit::Curve>(
+        orbit::MakeCurve({system, positions, row.Constants, row.Calibration,
+                          systems::fitPoints(system), systems::dotRadius(system)}));
+}
+
+// A view shows the curve it is handed and keeps nothing of the window: handed none, or one of
+// another system than the chart's, it shows no figures.
+TEST(AnalysisViews, ShowTheCurveTheyAreHandedAndNothingElse) {
+    const auto fit = curveOf(systems::GaiaBH1, systems::SystemAt(systems::GaiaBH1).Fit);
+    app::FitQualityView quality;
+    quality.showCurve(systems::GaiaBH1, fit, std::nullopt, ",");
+    EXPECT_EQ(quality.quality().RmsKmS, fit->Quality.RmsKmS);
+    EXPECT_EQ(quality.rmsField()->text(),
+              QString::fromStdString(app::FigureText(fit->Quality.RmsKmS, ",")) +
+                  QStringLiteral(" km/s"));
+    EXPECT_EQ(quality.bestField()->text(), QStringLiteral("–"));
+    EXPECT_FALSE(quality.restoreButton()->isEnabled());
+
+    quality.showCurve(systems::GaiaNS1, fit, 1.5, ",");
+    EXPECT_EQ(quality.rmsField()->text(), QStringLiteral("–")) << "a curve of another system";
+    EXPECT_EQ(quality.quality().Points,
+              static_cast<int>(systems::fitPoints(systems::GaiaNS1).size()));
+    EXPECT_EQ(quality.bestField()->text(), QStringLiteral("1,50 km/s"));
+    EXPECT_TRUE(quality.restoreButton()->isEnabled());
+
+    app::MassInclinationView mass;
+    mass.showCurve(fit, ",");
+    ASSERT_TRUE(mass.diagram()->setting());
+    EXPECT_EQ(mass.diagram()->setting()->inclinationDeg, 126.8);
+    EXPECT_EQ(mass.massFunctionField()->text(), QStringLiteral("3,93"));
+    mass.showCurve(nullptr, ",");
+    EXPECT_FALSE(mass.diagram()->setting());
+    EXPECT_EQ(mass.massFunctionField()->text(), QStringLiteral("–"));
+
+    app::OrbitView orbitView;
+    orbitView.showCurve(fit, ",");
+    ASSERT_TRUE(orbitView.starAnomaly());
+    EXPECT_EQ(*orbitView.starAnomaly(), fit->Samples.front().TrueAnomaly);
+    orbitView.showCurve(nullptr, ",");
+    EXPECT_FALSE(orbitView.starAnomaly());
+}
+
+} // namespace

@@ -312,4 +312,23 @@ TEST(MassFunction, ReadoutFormat) {
         EXPECT_EQ(orbit::FormatMassReadout(c.value, c.separator), c.expected) << c.value;
 }
 
+// Far below a solar mass the readout takes three significant digits from the decimal
+// exponent and a power of ten of its own, not from the C library's log10l and powl, whose
+// last bits differ between runtimes where the power is not exact (beyond 10^27).
+TEST(MassFunction, SmallReadoutsTakeTheDigitsOfTheExactValue) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    constexpr std::array<Case, 4> kCases{{
+        {0x1.4f8b588e368f0p-17, "1E-5"}, // just below 1e-5: exponent -6, digits round up
+        {0x0.0000000000001p-1022, "4,94E-324"},
+        // 359.5 and 951.5 less about 5e-19 once scaled by 10^160 and 10^167
+        {0x1.f96cc2bf4559cp-524, "3,59E-158"},
+        {0x1.188a8144087e7p-545, "9,51E-165"},
+    }};
+    for (const Case& c : kCases)
+        EXPECT_EQ(orbit::FormatMassReadout(c.value, ","), c.expected) << c.value;
+}
+
 } // namespace

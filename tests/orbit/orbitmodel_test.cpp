@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -179,3 +180,25 @@ TEST(OrbitModel, ReadoutsUseTheGivenSeparator) {
 }
 
 } // namespace
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// A thread whose x87 unit rounds to 53 bits, as Windows may start one, gets all 64 back, and
+// the model's readouts come out as on any other thread.
+TEST(OrbitModel, ExtendedPrecisionIsRestoredOnAThreadThatRoundsTo53Bits) {
+    std::uint16_t saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    std::uint16_t double53 = static_cast<std::uint16_t>((saved & ~0x0300u) | 0x0200u);
+    asm volatile("fldcw %0" : : "m"(double53));
+    volatile long double one = 1;
+    volatile long double lastBit = 0x1p-63L;
+    const bool lostBeforehand = one + lastBit == one;
+
+    const bool kept = orbit::UseExtendedPrecision();
+    const Readouts r = readouts(Sagittarius, bestFit(Sagittarius));
+    asm volatile("fldcw %0" : : "m"(saved));
+
+    ASSERT_TRUE(lostBeforehand) << "the control word did not take";
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(r.text, readouts(Sagittarius, bestFit(Sagittarius)).text);
+}
+#endif

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/tracemath.h"
 
+#include "orbit/extendedmath.h"
+
 #include "orbit_test_support.h"
 
 #include <gtest/gtest.h>
@@ -249,16 +251,17 @@ TEST(TraceMath, NodeValuesAreTheRoundedCosinesAndSines) {
     }
 }
 
-// The extended model's own cosine: the tracer's bounds take cosl within 2^-63.
-TEST(TraceMath, CoslIsWithinTheBoundTheTracerAssumes) {
+// The extended model's own cosine: the tracer's bounds take it within 2^-63 of the truth.
+// Proved (orbit/EXTENDED-MATH.md): within 2^-65 + 2^-122 for every argument; the
+// extended-math test holds it to that at the sums phi + omega too.
+TEST(TraceMath, ExtendedCosIsWithinTheBoundTheTracerAssumes) {
     long double worst = 0;
     for (double phi : testAngles()) {
-        const long double error =
-            PreciseSinCos::of(phi).cosError(std::cos(static_cast<long double>(phi)));
+        const long double error = PreciseSinCos::of(phi).cosError(orbit::ExtendedCos(phi));
         worst = std::max(worst, error);
         ASSERT_LE(error, 0x1p-63L) << "phi " << phi;
     }
-    std::cout << "worst cosl error " << static_cast<double>(worst * 0x1p64L) << " * 2^-64\n";
+    std::cout << "worst ExtendedCos error " << static_cast<double>(worst * 0x1p64L) << " * 2^-64\n";
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Cross-builds the program for Windows on Debian 12, as root:
+#   dist/windows/dunkle-begleiter.exe           one static executable (portable)
+#   dist/windows/dunkle-begleiter-<v>-setup.exe per-user installer (NSIS), no admin rights
+#   dist/windows/dunkle-begleiter-<v>.msi       per-machine installer (wixl), for school networks
+# Qt for Windows is not packaged: Debian's own Qt source is cross-built once, statically,
+# into ~/.cache/dunkle-begleiter/ (about 35 minutes on a quiet 2-core machine) and reused.
+# Usage: scripts/build-windows.sh [--qt-only]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/windows-common.sh
+
+qt_only=false
+case ${1:-} in
+"") ;;
+--qt-only) qt_only=true ;;
+*) die "unknown argument '$1' (usage: scripts/build-windows.sh [--qt-only])" ;;
+esac
+
+mkdir -p "$DB_LOG_DIR" 2>/dev/null || die "cannot create the log folder $DB_LOG_DIR"
+need_packages cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev xz-utils
+need_tools cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres dpkg-source
+
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+host_qt=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null) || die "the host Qt (libqt6core6) is not installed"
+[[ $host_qt == "$DB_QT_VERSION"+* ]] ||
+    die "the installed Qt is $host_qt; the Windows build needs the same version as the host tools, $DB_QT_VERSION"
+
+# ---------------------------------------------------------------------------------------
+# The static Qt, once.
+
+# Debian's Qt sources, fetched with a deb-src line that lives in an apt configuration of
+# our own: the machine's sources stay as they are. The source package stays in the cache:
+# it is the corresponding source of the Qt linked into the Windows files, and their
+# licence notices are taken from it.
+DB_QT_SOURCE="$DB_CACHE_DIR/qt-source-$host_qt"
+ensure_qt_source() {
+    [[ -f $DB_QT_SOURCE/.complete ]] && return 0
+    local aptdir="$DB_CACHE_DIR/apt" mirror=${DB_DEBIAN_MIRROR:-http://deb.debian.org/debian} tmp
+    need_space "$DB_CACHE_DIR" 200 "Debian's Qt source package"
+    mkdir -p "$aptdir/lists/partial" "$aptdir/cache/archives/partial" "$aptdir/sources.list.d"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
+        >"$aptdir/sources.list"
+    local apt_own=(-o "Dir::Etc::SourceList=$aptdir/sources.list"
+        -o "Dir::Etc::SourceParts=$aptdir/sources.list.d"
+        -o "Dir::State::Lists=$aptdir/lists"
+        -o "Dir::Cache=$aptdir/cache")
+    step "apt-get update for the Qt source" apt-get "${apt_own[@]}" update
+    tmp=$(mktemp -d "$DB_CACHE_DIR/qt-source.XXXXXX") || die "cannot create a folder in $DB_CACHE_DIR"
+    # apt hands the download to its unprivileged user, who must be able to write here.
+    chmod 755 "$tmp"
+    # The same Debian revision as the host Qt, whose tools (moc, rcc, uic) the build uses.
+    (cd "$tmp" && apt-get "${apt_own[@]}" source --download-only "qt6-base=$host_qt") \
+        >"$DB_LOG_DIR/qt-source.log" 2>&1 ||
+        die "downloading Debian's qt6-base $host_qt source failed (log: $DB_LOG_DIR/qt-source.log)"
+    ls "$tmp"/qt6-base_*.dsc >/dev/null 2>&1 ||
+        die "the download of Debian's qt6-base source brought no .dsc (log: $DB_LOG_DIR/qt-source.log)"
+    rm -rf "$DB_QT_SOURCE"
+    mv "$tmp" "$DB_QT_SOURCE" && touch "$DB_QT_SOURCE/.complete" ||
+        die "cannot move the Qt source into $DB_QT_SOURCE"
+}
+
+# Unpacks the source package into a folder; dpkg-source checks the files against the
+# .dsc and applies Debian's patches, its security fixes among them.
+unpack_qt_source() { # into folder
+    step "unpacking the Qt source" dpkg-source -x "$(ls "$DB_QT_SOURCE"/qt6-base_*.dsc | head -n 1)" "$1"
+}
+
+build_qt() {
+    local tmp
+    # A build that was interrupted after configuring (a reboot, a killed job) goes on where
+    # it stopped: ninja rebuilds whatever it had not finished. Nothing of it is used before
+    # it is complete and installed.
+    tmp=$(ls -d "$DB_CACHE_DIR"/qt-build.* 2>/dev/null | while read -r d; do
+        [[ -f $d/.configured && $(cat "$d/.recipe" 2>/dev/null) == "$DB_QT_RECIPE $host_qt" ]] && echo "$d"
+    done | head -n 1)
+    for d in "$DB_CACHE_DIR"/qt-build.*; do
+        [[ -e $d && $d != "$tmp" ]] && rm -rf "$d"
+    done
+    if [[ -n $tmp ]]; then
+        echo "== going on with the interrupted Qt build in $tmp"
+    else
+        # 46 MB of sources, about 1 GB of build tree, 150 MB installed.
+        need_space "$DB_CACHE_DIR" 3000 "the Qt build"
+        tmp=$(mktemp -d "$DB_CACHE_DIR/qt-build.XXXXXX") || die "cannot create a build folder in $DB_CACHE_DIR"
+        echo "== building a static Qt $DB_QT_VERSION for Windows in $tmp (once; about 35 minutes on 2 quiet cores)"
+        echo "$DB_QT_RECIPE $host_qt" >"$tmp/.recipe"
+        ensure_qt_source
+        unpack_qt_source "$tmp/qtbase"
+        # The toolchain file is recorded by Qt's own toolchain file: a copy beside the cache
+        # keeps it valid whatever happens to this checkout.
+        cp "$DB_TOOLCHAIN" "$DB_QT_PREFIX.toolchain.cmake"
+        step "configuring Qt" cmake -S "$tmp/qtbase" -B "$tmp/build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX.toolchain.cmake" \
+            -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" \
+            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+            -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
+            -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
+            -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+            -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+            -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF \
+            -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
+            -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+            -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+            -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
+            -DFEATURE_system_textmarkdownreader=OFF
+        touch "$tmp/.configured"
+    fi
+    need_space "$DB_CACHE_DIR" 1500 "the Qt build"
+    step "building Qt" cmake --build "$tmp/build" -j"$(nproc)"
+    rm -rf "$tmp/stage"
+    step "installing Qt into the staging folder" env DESTDIR="$tmp/stage" cmake --install "$tmp/build"
+    # Only a complete install is moved into place, and only then gets its stamp.
+    rm -rf "$DB_QT_PREFIX"
+    mv "$tmp/stage$DB_QT_PREFIX" "$DB_QT_PREFIX" || die "cannot move the built Qt into $DB_QT_PREFIX"
+    echo "Qt $DB_QT_VERSION ($host_qt sources), static, MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpfullversion)" >"$DB_QT_STAMP"
+    rm -rf "$tmp"
+}
+
+mkdir -p "$DB_CACHE_DIR" || die "cannot create the cache folder $DB_CACHE_DIR"
+exec 9>"$DB_CACHE_DIR/.lock"
+flock -n 9 || die "another build-windows.sh is using $DB_CACHE_DIR"
+# Downloads that were interrupted are never reused; the lock says none is running.
+rm -rf "$DB_CACHE_DIR"/qt-source.*
+
+case $(qt_cache_state) in
+complete) echo "== using the cross-built Qt in $DB_QT_PREFIX" ;;
+missing) build_qt ;;
+broken) die "the cross-built Qt in $DB_QT_PREFIX is incomplete or damaged: delete that folder and run scripts/build-windows.sh again" ;;
+esac
+$qt_only && exit 0
+
+# ---------------------------------------------------------------------------------------
+# The program and its two installers.
+
+need_packages nsis wixl python3
+need_tools makensis wixl wixl-heat python3 x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip
+version=$(sed -n 's/^project(DunkleBegleiter VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[[ -n $version ]] || die "cannot read the program's version from CMakeLists.txt"
+ensure_qt_source
+
+build=build-windows
+stage=$build/stage
+dist=dist/windows
+exe=dunkle-begleiter.exe
+setup=dunkle-begleiter-$version-setup.exe
+msi=dunkle-begleiter-$version.msi
+need_space "$PWD" 1000 "the program's Windows build"
+
+step "configuring the program for Windows" configure_for_windows "$build" \
+    -DDB_BUILD_TESTS=OFF -DDB_BUILD_BENCH=OFF
+step "building the program for Windows" cmake --build "$build" --target dunkle-begleiter -j"$(nproc)"
+
+rm -rf "$stage"
+mkdir -p "$stage/licenses"
+x86_64-w64-mingw32-strip -o "$stage/$exe" "$build/app/$exe" || die "cannot strip $build/app/$exe"
+
+# The portable promise: nothing but the DLLs every Windows has.
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|uuid|uxtheme|dwmapi|imm32|winmm|version|shlwapi|comdlg32|comctl32|msvcrt|ws2_32|netapi32|userenv|setupapi|authz|mpr|wtsapi32|shcore|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|crypt32|bcrypt|secur32|ntdll|winspool\.drv|usp10|oleacc|uiautomationcore|dcomp|cfgmgr32|iphlpapi|rpcrt4|powrprof|propsys|opengl32|api-ms-win-[a-z0-9-]+)(\.dll)?$'
+dlls=$(x86_64-w64-mingw32-objdump -p "$stage/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+[[ -n $dlls ]] || die "cannot read the DLLs that $exe imports"
+foreign=$(grep -Ev "$system_dlls" <<<"$dlls" || true)
+[[ -z $foreign ]] || die "$exe needs DLLs that Windows does not bring: $(echo $foreign)"
+echo "   $exe imports only Windows's own DLLs: $(echo $dlls)"
+
+# Licences and notices of everything in the executable, as the Debian package carries
+# them, plus what only the Windows build links: Qt and its third-party code, the MinGW-w64
+# runtime and GCC's runtime libraries.
+lic=$stage/licenses
+cp LICENSE CHANGELOG systems/rvdata/LICENSE-ESA-PL-Permissive-2.4.txt "$lic/"
+cp packaging/copyright "$lic/copyright"
+cp packaging/windows/copyright-windows "$lic/copyright-windows"
+cp assets/fonts/LICENSE-Liberation.txt assets/fonts/LICENSE-LiberationNarrow.txt "$lic/"
+cp assets/fonts/GPL-2.txt "$lic/GPL-2.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$lic/mingw-w64-runtime.copyright"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$lic/gcc-runtime.copyright"
+qtsrc=$build/qt-source
+rm -rf "$qtsrc"
+unpack_qt_source "$qtsrc"
+cp "$qtsrc/debian/copyright" "$lic/qt6-base.copyright"
+mkdir -p "$lic/qt/LICENSES"
+cp "$qtsrc"/LICENSES/*.txt "$lic/qt/LICENSES/"
+step "finding the third-party code linked in" \
+    python3 packaging/windows/collect_licences.py "$qtsrc" "$build/packaging/dunkle-begleiter.map" "$lic"
+sed 's/^/   /' "$DB_LOG_DIR/finding_the_third-party_code_linked_in.log"
+# Every part found must be named in copyright-windows too, so that it cannot fall out of
+# date unnoticed when Qt or the program changes.
+while IFS= read -r part; do
+    grep -qiF -- "${part%%:*}" packaging/windows/copyright-windows ||
+        die "the executable links '${part%%:*}' (Qt), which packaging/windows/copyright-windows does not name"
+done <"$DB_LOG_DIR/finding_the_third-party_code_linked_in.log"
+rm -rf "$qtsrc"
+# What the setup shows before it installs: a German note on the licence, then the licence.
+{ printf '\xef\xbb\xbf'; cat packaging/windows/LIZENZ.txt LICENSE; } >"$lic/LIZENZ.txt"
+cp packaging/windows/dunkle-begleiter.ico "$stage/"
+
+step "building the per-user setup (NSIS)" makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" \
+    -DOUTFILE="$PWD/$stage/$setup" packaging/windows/installer.nsi
+
+(cd "$stage" && find ./licenses -type f | sort) | wixl-heat --prefix ./ \
+    --directory-ref INSTALLDIR --component-group Licenses --var var.Stage --win64 \
+    >"$build/licenses.wxs" 2>"$DB_LOG_DIR/wixl-heat.log" ||
+    die "wixl-heat failed (log: $DB_LOG_DIR/wixl-heat.log)"
+step "building the per-machine MSI (wixl)" wixl -a x64 -D Version="$version" -D Stage="$stage" -D Win64=yes \
+    -o "$stage/$msi" packaging/windows/dunkle-begleiter.wxs "$build/licenses.wxs"
+
+# dist/windows holds the newest build only; the licences go beside the portable program.
+need_space "$PWD" 200 "$dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+cp -r "$stage/$exe" "$stage/$setup" "$stage/$msi" "$stage/licenses" "$dist/" ||
+    die "cannot copy the results into $dist"
+echo "== done:"
+(cd "$dist" && ls -l "$exe" "$setup" "$msi" | awk '{ printf "   %-40s %9d bytes\n", $9, $5 }')
+echo "   licences and notices: $dist/licenses/"
