@@ -27,10 +27,13 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -319,23 +322,25 @@ TEST(Sessions, BadFilesAreRefusedWithTheirProblemAndChangeNothing) {
     }
 }
 
-// What cannot be read as a file at all: nothing there, a folder, a pipe that would never
-// end, a device.
+// What cannot be read as a file at all: nothing there, a folder, and on Unix a pipe that
+// would never end and a device.
 TEST(Sessions, WhatIsNoReadableFileIsRefusedWithoutWaitingForIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath(QStringLiteral("rohr.dbsitzung"));
-    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     QDir(dir.path()).mkdir(QStringLiteral("ordner.dbsitzung"));
     struct Case {
         QString path;
         const char* message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases{
         {dir.filePath(QStringLiteral("fehlt.dbsitzung")), "gibt es nicht"},
-        {dir.filePath(QStringLiteral("ordner.dbsitzung")), "keine gewöhnliche Datei"},
-        {fifo, "keine gewöhnliche Datei"},
-        {QStringLiteral("/dev/zero"), "keine gewöhnliche Datei"}};
+        {dir.filePath(QStringLiteral("ordner.dbsitzung")), "keine gewöhnliche Datei"}};
+#ifndef _WIN32
+    const QString fifo = dir.filePath(QStringLiteral("rohr.dbsitzung"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    cases.push_back({fifo, "keine gewöhnliche Datei"});
+    cases.push_back({QStringLiteral("/dev/zero"), "keine gewöhnliche Datei"});
+#endif
     auto form = openWindow();
     Answers answers;
     form->Files->setDialogs(fakeDialogs(answers));
