@@ -28,6 +28,8 @@ public:
     // controls' panels are from each other. Where the window is too narrow for both side
     // by side, the window puts it below them.
     static constexpr QRect Geometry{954, 8, 400, 701};
+    // The "Datei" menu button at the right end of the title row, in the panel's coordinates.
+    static constexpr QRect FileButtonGeometry{318, 4, 70, 22};
 
     // The chart of `system` with `curve` on it (or none), and the best fit reached for the
     // system so far.

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/analysispanel.h"
+#include "app/filemenu.h"
 #include "app/fitqualityview.h"
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -324,6 +327,8 @@ void TForm1::createInfoScreens() {
 
 void TForm1::createAnalysisPanel() {
     Analysis = new app::AnalysisPanel(Content);
+    Files = new app::FileCommands(*this, Analysis);
+    Files->menuButton()->setGeometry(app::AnalysisPanel::FileButtonGeometry);
     Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
     Analysis->massInclination()->diagram()->setHandlers({
         [this] { Session_->beginMassCurveDrag(); },
@@ -622,6 +627,7 @@ void TForm1::setTabOrder() {
                         RadioButton1,
                         Button11,
                         PresentationButton,
+                        Files->menuButton(),
                         Analysis->fitQuality()->rmsField(),
                         Analysis->fitQuality()->withinField(),
                         Analysis->fitQuality()->chiSquareField(),

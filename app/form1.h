@@ -24,6 +24,7 @@ class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
+class FileCommands;
 } // namespace app
 
 namespace platform {
@@ -123,6 +124,8 @@ public:
     // Beside the layout above: the "Auswertung" panel right of the controls, and the scroll
     // area whose content widget holds every control (it scrolls on small screens).
     app::AnalysisPanel* Analysis = nullptr;
+    // The "Datei" menu in the panel's title row, and the commands behind it and its keys.
+    app::FileCommands* Files = nullptr;
     QScrollArea* Scroller = nullptr;
     QWidget* Content = nullptr;
     app::PresentationView* Presentation = nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/analysispanel.h"
+#include "app/filemenu.h"
 #include "app/fitqualityview.h"
 #include "app/form1.h"
 #include "app/massinclinationview.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -161,12 +163,18 @@ TEST(Presentation, ItsButtonSitsInThePanelsTitleRowAndInTheTabChain) {
     EXPECT_LE(button->geometry().right() + 1, form->Analysis->width() - 110);
     EXPECT_EQ(button->text(), QStringLiteral("Präsentation"));
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("F11")));
-    // After the layout's controls, before the panel's figures.
+    // After the layout's controls.
     EXPECT_EQ(form->Button11->nextInFocusChain(), button);
-    QWidget* next = button->nextInFocusChain();
-    while (!(next->focusPolicy() & Qt::TabFocus))
-        next = next->nextInFocusChain();
-    EXPECT_EQ(next, form->Analysis->fitQuality()->rmsField());
+    // Then the "Datei" menu beside it, then the figures.
+    auto nextInTabChain = [](const QWidget* w) {
+        QWidget* next = w->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    const QWidget* menu = form->Files->menuButton();
+    EXPECT_EQ(nextInTabChain(button), menu);
+    EXPECT_EQ(nextInTabChain(menu), form->Analysis->fitQuality()->rmsField());
 }
 
 } // namespace
