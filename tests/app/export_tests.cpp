@@ -46,11 +46,6 @@ namespace {
 using namespace window_helpers;
 using namespace file_helpers;
 
-QString captionOf(int system) {
-    const std::string_view c = systems::SystemAt(system).Caption;
-    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
-}
-
 // A window on `system` with a curve near its fit: the fit, the period a little off.
 std::unique_ptr<TForm1> windowNearTheFit(int system, Answers& answers) {
     auto form = openWindow();

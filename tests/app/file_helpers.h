@@ -4,6 +4,7 @@
 #include "app/filemenu.h"
 #include "app/form1.h"
 #include "app/session.h"
+#include "systems/referencesystems.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,9 +13,16 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace file_helpers {
+
+// The system's name as its button shows it.
+inline QString captionOf(int system) {
+    const std::string_view c = systems::SystemAt(system).Caption;
+    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+}
 
 // What the dialogs answer in a test, and what the program told the user.
 struct Answers {

@@ -7,10 +7,9 @@
 #include "screen_cases.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +40,7 @@ int main(int argc, char** argv) {
     // that a maximised window's client area is the screen.
     const std::filesystem::path config =
         std::filesystem::temp_directory_path() /
-        ("dunkle-begleiter-screen-" + std::to_string(::getpid()) + ".json");
+        ("dunkle-begleiter-screen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
     {
         std::ofstream out(config);
         out << R"({"windowFrameMargins": false, "screens": [{"name": "Bildschirm", "x": 0, "y": 0, )"
@@ -49,8 +48,14 @@ int main(int argc, char** argv) {
             << screen.screen.height() << R"(, "logicalDpi": )" << screen.dpi
             << R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
     }
-    const std::string platform = "offscreen:configfile=" + config.string();
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+#ifdef _WIN32
+    // Qt splits the platform's arguments at colons: the path without its drive letter.
+    const std::filesystem::path named = std::filesystem::relative(config);
+#else
+    const std::filesystem::path& named = config;
+#endif
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") +
+                                   QByteArray::fromStdString(named.generic_string()));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(TForm1::ScaleRounding);
     int result = 0;
     {

@@ -40,11 +40,6 @@ namespace {
 using namespace window_helpers;
 using namespace file_helpers;
 
-QString captionOf(int system) {
-    const std::string_view c = systems::SystemAt(system).Caption;
-    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
-}
-
 void choose(TForm1& form, int system) {
     form.radioButtons()[static_cast<std::size_t>(system)]->click();
 }
