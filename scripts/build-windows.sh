@@ -96,7 +96,7 @@ toolchain_of() { # build folder
 
 # What a configured Qt build folder will build, independent of where the folder lies: Qt's
 # features, its generated configuration headers, and every build statement of the ninja
-# file with the variables that go with it (defines, flags, include folders).
+# file with the variables that go with it (defines, flags, include folders, libraries).
 qt_build_plan() { # build folder
     local d=$1 tc
     tc=$(toolchain_of "$d")
@@ -111,7 +111,30 @@ qt_build_plan() { # build folder
              s != "" && /^  (DEFINES|FLAGS|INCLUDES|LINK_FLAGS|LINK_LIBRARIES) = /{ s = s " |" $0; next }
              /^$/{ if (s != "") print s; s = "" }
              END { if (s != "") print s }' "$d/build/build.ninja" | sort
-    } | sed -e "s|$d|@BUILD@|g" -e "s|$tc|@TOOLCHAIN@|g"
+    } | sed -e "s|$d|@BUILD@|g" -e "s|$tc|@TOOLCHAIN@|g" | qt_plan_without_noise
+}
+
+# What differs between a first configure and a later one without changing what is built:
+# the statements that re-run CMake list the CMake files it read (a first run reads more);
+# the inputs of a phony statement come in either order; and a later run writes Qt's
+# relative install folders without the leading "./" (QLibraryInfo joins them to the prefix
+# either way, and a static program does not look there).
+qt_plan_without_noise() {
+    awk 'function flush(   i, j, x) {
+             for (i = 2; i <= m; i++) for (j = i; j > 1 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+             for (i = 1; i <= m; i++) out = out " " r[i]
+             m = 0
+         }
+         /^build / && /\/usr\/share\/cmake-/ { next }
+         /^build .*: phony / {
+             n = split($0, t, " "); out = "build"; m = 0
+             for (i = 2; i <= n; i++) {
+                 if (t[i] == "|" || t[i] == "||" || t[i] == "phony" || t[i] ~ /:$/) { flush(); out = out " " t[i] }
+                 else r[++m] = t[i]
+             }
+             flush(); print out; next
+         }
+         { print }' | sed 's|R"qconfig(\./|R"qconfig(|'
 }
 
 configure_qt() { # build folder
