@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QLabel;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +24,12 @@ class AnalysisPanel : public QFrame {
 public:
     explicit AnalysisPanel(QWidget* parent = nullptr);
 
-    // Where the panel lies in the window's client area; a narrower client area hides it.
-    static constexpr QRect Geometry{956, 8, 400, 701};
+    // Its size, and its place right of the window's controls, as far from them as the
+    // controls' panels are from each other. Where the window is too narrow for both side
+    // by side, the window puts it below them.
+    static constexpr QRect Geometry{954, 8, 400, 701};
+    // The "Datei" menu button at the right end of the title row, in the panel's coordinates.
+    static constexpr QRect FileButtonGeometry{318, 4, 70, 22};
 
     // The chart of `system` with `curve` on it (or none), and the best fit reached for the
     // system so far.
@@ -33,11 +39,14 @@ public:
     FitQualityView* fitQuality() const { return fitQuality_; }
     MassInclinationView* massInclination() const { return massInclination_; }
     OrbitView* orbitView() const { return orbitView_; }
+    // The line under the orbit's heading that says how to move the star.
+    QLabel* orbitHint() const { return orbitHint_; }
 
 private:
     FitQualityView* fitQuality_ = nullptr;
     MassInclinationView* massInclination_ = nullptr;
     OrbitView* orbitView_ = nullptr;
+    QLabel* orbitHint_ = nullptr;
 };
 
 } // namespace app

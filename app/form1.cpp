@@ -2,10 +2,12 @@
 #include "app/form1.h"
 
 #include "app/analysispanel.h"
+#include "app/filemenu.h"
 #include "app/fitqualityview.h"
 #include "app/massinclinationview.h"
 #include "app/orbitview.h"
 #include "app/pictures.h"
+#include "app/presentationview.h"
 #include "app/session.h"
 #include "assets/fonts.h"
 #include "platform/application.h"
@@ -18,6 +20,7 @@
 #include "systems/referencesystems.h"
 #include "systems/rvdata.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -26,10 +29,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -140,8 +146,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Schwarze Löcher in Doppelsternsystemen"));
     setFont(assets::uiFont(11));
     setTextColor(this, QPalette::Window, QColor(0x4A, 0x4A, 0x4A));
-    // The layout's 1086 pixels, widened to take in the "Auswertung" panel.
-    resize(app::AnalysisPanel::Geometry.right() + 1 + 8, 1337);
+    resize(NormalSize);
     // Everything lies on a content widget in a scroll area: on a screen smaller than the
     // layout the window scrolls instead of cutting controls off. Where the window is large
     // enough the area shows no scroll bar and the content fills it.
@@ -157,6 +162,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     createControls();
     createInfoScreens();
     createAnalysisPanel();
+    createPresentation();
     nameControls();
     setTabOrder();
     Session_ = new app::Session(this);
@@ -321,6 +327,8 @@ void TForm1::createInfoScreens() {
 
 void TForm1::createAnalysisPanel() {
     Analysis = new app::AnalysisPanel(Content);
+    Files = new app::FileCommands(*this, Analysis);
+    Files->menuButton()->setGeometry(app::AnalysisPanel::FileButtonGeometry);
     Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
     Analysis->massInclination()->diagram()->setHandlers({
         [this] { Session_->beginMassCurveDrag(); },
@@ -331,40 +339,135 @@ void TForm1::createAnalysisPanel() {
     // The time under the mouse: a line over the chart and the star in the orbit view. The
     // trace bitmap stays as it is and nothing is traced.
     PaintBox1->setOnHover([this](std::optional<int> column) { showChartTime(column); });
+    // A time the orbit view's keys choose is marked on the chart as the mouse's would be.
+    Analysis->orbitView()->setOnColumnChosen(
+        [this](int column) { PaintBox1->setCursorColumn(column); });
 }
 
 void TForm1::showChartTime(std::optional<int> column) {
     PaintBox1->setCursorColumn(column);
-    if (!column || !shownCurve_) {
-        Analysis->orbitView()->showTime(std::nullopt);
-        return;
+    Analysis->orbitView()->showColumn(column ? std::optional<double>(*column) : std::nullopt);
+}
+
+void TForm1::createPresentation() {
+    Presentation = new app::PresentationView(this);
+    Presentation->hide();
+    Presentation->setChartSource(PaintBox1->size(), [this] { return presentedChart(); });
+    // In the order of the slider rows on screen, with the readouts beside them.
+    struct Row {
+        orbit::Slider slider;
+        QLineEdit* readout;
+        QString unit;
+    };
+    const Row rows[] = {{orbit::Slider::Period, Edit1, QStringLiteral("Tage")},
+                        {orbit::Slider::Eccentricity, Edit2, {}},
+                        {orbit::Slider::Omega, Edit3, {}},
+                        {orbit::Slider::CompactMass, Edit4, QStringLiteral("M<sub>Sonne</sub>")},
+                        {orbit::Slider::Inclination, Edit5, {}},
+                        {orbit::Slider::TimeOffset, nullptr, {}}};
+    std::vector<app::PresentationView::Slider> sliders;
+    for (const Row& row : rows) {
+        const orbit::SliderInfo& info = orbit::SliderOf(row.slider);
+        sliders.push_back({fromUtf8(info.Caption), fromUtf8(info.Name), scrollBarOf(row.slider),
+                           row.readout, row.unit});
     }
-    Analysis->orbitView()->showTime(shownCurve_->Axis.secondsAt(*column));
+    Presentation->setSliders(std::move(sliders));
+    Presentation->setOnClose([this] { closePresentation(); });
+
+    // In the panel's title row, left of its right end.
+    PresentationButton = new QPushButton(QStringLiteral("Präsentation"), Analysis);
+    PresentationButton->setObjectName(QStringLiteral("PresentationButton"));
+    PresentationButton->setGeometry(176, 5, 110, 22);
+    PresentationButton->setFont(assets::uiFont(13, true));
+    PresentationButton->setAutoDefault(false);
+    setTextColor(PresentationButton, QPalette::ButtonText, windowText());
+    PresentationButton->setAccessibleName(QStringLiteral("Präsentationsansicht öffnen"));
+    PresentationButton->setAccessibleDescription(
+        QStringLiteral("Diagramm und Kennzahlen groß auf dem ganzen Bildschirm, für den Beamer"));
+    PresentationButton->setToolTip(QStringLiteral("Präsentationsansicht für den Beamer (F11)"));
+    connect(PresentationButton, &QPushButton::clicked, this, &TForm1::showPresentation);
+}
+
+app::PresentationView::Chart TForm1::presentedChart() const {
+    // What the chart area shows: the picture presented on it, or before anything was
+    // presented the chart beneath.
+    if (PaintBox1->hasPresented())
+        return {PaintBox1->presented(), presentedSystem_};
+    return {Image->picture(), shownSystem_};
+}
+
+bool TForm1::presenting() const {
+    return Presentation && !Presentation->isHidden();
+}
+
+void TForm1::showPresentation() {
+    if (presenting())
+        return;
+    statesBeforePresentation_ = windowState();
+    focusBeforePresentation_ = QApplication::focusWidget();
+    Presentation->setGeometry(rect());
+    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
+    Presentation->show();
+    Presentation->raise();
+    Presentation->setFocus();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+}
+
+void TForm1::closePresentation() {
+    if (!presenting())
+        return;
+    // The focus goes back first: hiding the view while it has the focus would hand it on
+    // by itself.
+    if (focusBeforePresentation_ && focusBeforePresentation_->isVisibleTo(this))
+        focusBeforePresentation_->setFocus();
+    else
+        setFocus();
+    Presentation->hide();
+    setWindowState(statesBeforePresentation_);
 }
 
 void TForm1::layOutContent() {
     if (!Analysis)
         return;
-    // The panel is hidden under a screen, so that the screen is not framed by half a panel,
-    // and where the client area is too narrow to show it whole.
     const QSize available = Scroller->maximumViewportSize();
-    const int bar = Scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroller);
-    const int panelRight = app::AnalysisPanel::Geometry.right() + 1;
-    const int widthBesideBar =
-        available.width() - (available.height() < LayoutSize.height() ? bar : 0);
-    const bool panel = Panel4->isHidden() && Panel6->isHidden() && widthBesideBar >= panelRight;
-    Analysis->setVisible(panel);
+    const int verticalBar = Scroller->verticalScrollBar()->sizeHint().width();
+    const int horizontalBar = Scroller->horizontalScrollBar()->sizeHint().height();
+    // What is left of the client area once the scroll bars that `extent` needs are in place.
+    auto viewportFor = [&](QSize extent) {
+        bool vertical = available.height() < extent.height();
+        bool horizontal = available.width() < extent.width();
+        vertical = vertical || (horizontal && available.height() - horizontalBar < extent.height());
+        horizontal = horizontal || (vertical && available.width() - verticalBar < extent.width());
+        return QSize(available.width() - (vertical ? verticalBar : 0),
+                     available.height() - (horizontal ? horizontalBar : 0));
+    };
+    // The controls of the layout, without the screens over them.
+    const QWidget* const parts[] = {PaintBox1, Panel1, Panel2, Panel3, Panel5};
+    QRect controls;
+    for (const QWidget* w : parts)
+        controls |= w->geometry();
+    const QSize panel = Analysis->size();
+    const QPoint beside = app::AnalysisPanel::Geometry.topLeft();
+    const QSize besideExtent(beside.x() + panel.width(),
+                             std::max(controls.bottom() + 1, beside.y() + panel.height()));
+    const QSize belowExtent(std::max(controls.right() + 1, PanelBelow.x() + panel.width()),
+                            // as much room under the panel as above it
+                            2 * PanelBelow.y() - controls.bottom() - 1 + panel.height());
 
-    // What must be reachable, and what is left of the client area once the scroll bars that
-    // this needs are in place.
-    const QSize extent(panel ? panelRight : LayoutSize.width(), LayoutSize.height());
-    bool vertical = available.height() < extent.height();
-    bool horizontal = available.width() < extent.width();
-    vertical = vertical || (horizontal && available.height() - bar < extent.height());
-    horizontal = horizontal || (vertical && available.width() - bar < extent.width());
-    const QSize viewport(available.width() - (vertical ? bar : 0),
-                         available.height() - (horizontal ? bar : 0));
-    Content->resize(viewport.expandedTo(extent));
+    // A screen covers the controls: the panel waits under it, so that the screen is not
+    // framed by half a panel. Otherwise the panel stands beside the controls where the
+    // client area takes both side by side (scrolling up and down at most), and below them
+    // where it does not: the window then scrolls one way, with the mouse wheel, and every
+    // figure can be reached.
+    const bool screenShown = !Panel4->isHidden() || !Panel6->isHidden();
+    QSize extent = LayoutSize;
+    if (!screenShown) {
+        const bool fitsBeside = viewportFor(besideExtent).width() >= besideExtent.width();
+        Analysis->move(fitsBeside ? beside : PanelBelow);
+        extent = fitsBeside ? besideExtent : belowExtent;
+    }
+    Analysis->setVisible(!screenShown);
+    Content->resize(viewportFor(extent).expandedTo(extent));
     // The background shape always fills the client area, and the content beyond it.
     Shape1->setGeometry(Content->rect());
 }
@@ -406,6 +509,7 @@ void TForm1::adoptScreenScale() {
         const QImage shown = PaintBox1->presented().copy(); // present() overwrites it
         PaintBox1->present(shown, TraceBitmap_->background(), TraceBitmap_->deviceBackground());
     }
+    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -413,8 +517,34 @@ void TForm1::showEvent(QShowEvent* event) {
     if (QWindow* window = windowHandle(); window && !screenWatched_) {
         screenWatched_ = true;
         connect(window, &QWindow::screenChanged, this, [this] { adoptScreenScale(); });
+        // A window manager maximises the window before it is first on the screen; by then
+        // it is clear whether one did.
+        window->installEventFilter(this);
     }
     adoptScreenScale();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        fitIntoScreen();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::fitIntoScreen() {
+    const QScreen* on = screen();
+    if (!on || !(windowState() & Qt::WindowMaximized))
+        return;
+    const QRect available = on->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (available.contains(frame))
+        return;
+    const QRect client = geometry();
+    setGeometry(available.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                   client.right() - frame.right(),
+                                   client.bottom() - frame.bottom()));
 }
 
 void TForm1::nameControls() {
@@ -496,14 +626,17 @@ void TForm1::setTabOrder() {
                         Button6,
                         RadioButton1,
                         Button11,
+                        PresentationButton,
+                        Files->menuButton(),
                         Analysis->fitQuality()->rmsField(),
-                        Analysis->fitQuality()->touchedField(),
+                        Analysis->fitQuality()->withinField(),
                         Analysis->fitQuality()->chiSquareField(),
                         Analysis->fitQuality()->bestField(),
                         Analysis->fitQuality()->restoreButton(),
                         Analysis->massInclination()->diagram(),
                         Analysis->massInclination()->massFunctionField(),
-                        Analysis->massInclination()->minimumMassField()};
+                        Analysis->massInclination()->minimumMassField(),
+                        Analysis->orbitView()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -548,10 +681,23 @@ void TForm1::attachHandlers() {
     auto shortcut = [this](const QKeySequence& keys, auto action) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence(Qt::Key_F1), [this] { Button5Click(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] {
+        // Help is asked for in the window, not behind the presentation.
+        closePresentation();
+        Button5Click();
+    });
+    shortcut(QKeySequence(Qt::Key_F11), [this] {
+        if (presenting())
+            closePresentation();
+        else
+            showPresentation();
+    });
     shortcut(QKeySequence(Qt::Key_Escape), [this] {
-        // The data screen lies on top when both are shown.
-        if (!Panel6->isHidden())
+        // The presentation lies over everything, and the data screen over the information
+        // screen.
+        if (presenting())
+            closePresentation();
+        else if (!Panel6->isHidden())
             Button11Click();
         else if (!Panel4->isHidden())
             Button7Click();
@@ -590,6 +736,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     Scroller->setGeometry(rect());
+    Presentation->setGeometry(rect());
     layOutContent();
     QWidget::resizeEvent(event);
 }
@@ -756,12 +903,8 @@ void TForm1::DrawCurve() {
     ++drawCount_;
     const app::Setting& now = Session_->setting();
     const systems::ReferenceSystem& row = systems::SystemAt(now.System);
-    const orbit::CurveRequest request{now.System,
-                                      now.Positions,
-                                      row.Constants,
-                                      row.Calibration,
-                                      systems::fitPoints(now.System),
-                                      systems::dotRadius(now.System)};
+    const orbit::CurveRequest request{now.System, now.Positions, row.Constants, row.Calibration,
+                                      systems::fitPoints(now.System)};
     TraceBitmap_->reset(Image->picture(), Image->devicePicture());
     shownCurve_.reset();
     guarded(this, [&] {
@@ -790,12 +933,14 @@ void TForm1::clearChart() {
 void TForm1::presentTraceBitmap() {
     PaintBox1->present(TraceBitmap_->image(), TraceBitmap_->background(),
                        TraceBitmap_->deviceBackground());
+    presentedSystem_ = shownSystem_;
     describeChart();
     // The panel shows what the chart shows: the curve in the bitmap, on the chart it holds.
     const std::optional<app::Session::Best>& best = Session_->bestFit(shownSystem_);
     Analysis->showCurve(shownSystem_, shownCurve_,
                         best ? std::optional<double>(best->RmsKmS) : std::nullopt,
                         QLocale().decimalPoint().toStdString());
+    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
 }
 
 // ---- Information and data screens ----

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/presentationview.h"
 #include "app/session.h"
 #include "orbit/calibration.h"
 #include "orbit/curve.h"
 #include "systems/referencesystems.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -22,7 +24,8 @@ class QScrollArea;
 
 namespace app {
 class AnalysisPanel;
-}
+class FileCommands;
+} // namespace app
 
 namespace platform {
 class ImageBox;
@@ -55,7 +58,11 @@ class TraceBitmap;
 //   Panel4          the information screen: Image2 its picture, Button7 "X",
 //                   Button6 "zum Programm", Shape2 the frame around it, Label14 the credit
 //   Panel6          the data screen: Image6 its picture, Button11 "X"
-//   Analysis        not in the original layout: the "Auswertung" panel right of it all
+//   Analysis        not in the original layout: the "Auswertung" panel, right of the
+//                   controls or, where the window is too narrow for both, below them
+//   Presentation    not in the original layout either: the chart and key figures for a
+//                   projector, over the whole window (F11, or PresentationButton in the
+//                   panel's title row)
 //
 // What the user has set lives in the session (session()); the controls send it the user's
 // actions and follow it. What the screen shows follows from the session in one place,
@@ -117,10 +124,35 @@ public:
     // Beside the layout above: the "Auswertung" panel right of the controls, and the scroll
     // area whose content widget holds every control (it scrolls on small screens).
     app::AnalysisPanel* Analysis = nullptr;
+    // The "Datei" menu in the panel's title row, and the commands behind it and its keys.
+    app::FileCommands* Files = nullptr;
     QScrollArea* Scroller = nullptr;
     QWidget* Content = nullptr;
+    app::PresentationView* Presentation = nullptr;
+    QPushButton* PresentationButton = nullptr;
     // The extent of the layout's controls: the screens reach to (1064, 720).
     static constexpr QSize LayoutSize{1064, 720};
+    // The window's size where it is not maximised: the layout's 1086 pixels, widened to take
+    // in the panel, and the layout's height.
+    static constexpr QSize NormalSize{1364, 1337};
+    // Where the panel stands below the controls (where the window is too narrow for it
+    // beside them): under the slider panel, the layout's 8 pixels apart.
+    static constexpr QPoint PanelBelow{10, 717};
+    // A desktop scaled by a fraction gets the nearest whole number, halves down (Qt's
+    // RoundPreferFloor): 125 % and 150 % show at 100 %, where a 1920 x 1080 screen still
+    // holds the layout, 175 % at 200 %. Only whole numbers keep every pixel of the traced
+    // curve a solid block of device pixels. Set before the application is made.
+    static constexpr Qt::HighDpiScaleFactorRoundingPolicy ScaleRounding =
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor;
+
+    // The presentation view, and back to the window as it was.
+    void showPresentation();
+    void closePresentation();
+    bool presenting() const;
+    // Where the window is meant to be maximised but lies beyond the screen's available area
+    // (nothing maximised it: an X11 display without a window manager), it takes that area.
+    // Runs by itself once the window is first on the screen.
+    void fitIntoScreen();
 
     // Handlers.
     void FormCreate();
@@ -179,6 +211,7 @@ public:
     void setAfterTraceForTests(std::function<void()> hook) { afterTrace_ = std::move(hook); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -204,6 +237,8 @@ private:
     void createControls();
     void createInfoScreens();
     void createAnalysisPanel();
+    void createPresentation();
+    app::PresentationView::Chart presentedChart() const;
     void showChartTime(std::optional<int> column);
     void layOutContent();
     void nameControls();
@@ -223,7 +258,8 @@ private:
     void presentTraceBitmap();
 
     app::Session* Session_ = nullptr;
-    int shownSystem_ = systems::GaiaBH1; // whose chart the chart area shows
+    int shownSystem_ = systems::GaiaBH1;     // whose chart the chart area shows
+    int presentedSystem_ = systems::GaiaBH1; // whose chart the presented picture was drawn on
     // Lives as long as the window, so a round of updates that goes on after "Ende" was
     // taken among the queued input never meets a released bitmap.
     std::unique_ptr<platform::TraceBitmap> TraceBitmap_;
@@ -234,4 +270,6 @@ private:
     std::function<void()> afterTrace_;
     int deviceScale_ = 1; // device pixels per pixel the pictures have twins for
     bool screenWatched_ = false;
+    Qt::WindowStates statesBeforePresentation_;
+    QPointer<QWidget> focusBeforePresentation_;
 };

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/massinclinationview.h"
 
-#include "app/panelwidgets.h"
-
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
+#include "orbit/numberformat.h"
 #include "orbit/orbitmodel.h"
 #include "systems/referencesystems.h"
 
@@ -14,10 +13,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace app {
 
@@ -35,29 +34,53 @@ constexpr double kNeutronStarHigh = 3.0;
 // Decades the mass axis spans: one below the minimum mass's, three above.
 constexpr int kDecadesBelow = 1;
 constexpr int kDecadesShown = 4;
+// Room round the plot: the mass labels left, the axis title above, a margin right, and the
+// inclination labels with the axis title below.
+constexpr double kLeft = 44;
+constexpr double kTop = 26;
+constexpr double kRight = 8;
+constexpr double kBottom = 34;
+constexpr double kPi = 3.141592653589793;
 
-QString decadeLabel(int exponent, const QString& separator) {
-    switch (exponent) {
-    case -1:
-        return QStringLiteral("0") + separator + QStringLiteral("1");
-    case 0:
-        return QStringLiteral("1");
-    case 1:
-        return QStringLiteral("10");
-    case 2:
-        return QStringLiteral("100");
-    case 3:
-        return QStringLiteral("1000");
-    default:
-        break;
+// A decade's label right-aligned at `right`, centred on `y`: the plain number from 0,001 to
+// 1000, else 10 with its exponent raised. The exponent keeps the labels' size rather than
+// taking the face's superscript digits, which are small and lack 0 and the minus sign.
+void drawDecade(QPainter& p, DrawnLabels& drawn, double right, double y, int exponent,
+                const QString& separator) {
+    const QFontMetricsF metrics(p.font(), p.device());
+    const double h = metrics.height();
+    if (exponent >= -3 && exponent <= 3) {
+        const QString text =
+            exponent >= 0 ? QString::number(static_cast<int>(std::lround(std::pow(10.0, exponent))))
+                          : QStringLiteral("0") + separator +
+                                QString(-exponent - 1, QLatin1Char('0')) + QStringLiteral("1");
+        drawLabel(p, drawn, QRectF(0, y - h / 2, right, h), Qt::AlignRight | Qt::AlignVCenter,
+                  text);
+        return;
     }
-    // 10 with the exponent set as superscript digits.
-    static const QString kSuperscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    QString digits = QString::number(std::abs(exponent));
-    QString sup = exponent < 0 ? QStringLiteral("⁻") : QString();
-    for (const QChar c : digits)
-        sup += kSuperscripts[c.digitValue()];
-    return QStringLiteral("10") + sup;
+    const QString power = QString::number(std::abs(exponent))
+                              .prepend(exponent < 0 ? QStringLiteral("\u2212") : QString());
+    const double baseWidth = metrics.horizontalAdvance(QStringLiteral("10"));
+    const double powerWidth = metrics.horizontalAdvance(power);
+    const double left = right - baseWidth - powerWidth - 1;
+    const double raise = std::round(h * 0.35);
+    QRectF base;
+    QRectF raised;
+    p.drawText(QRectF(left, y - h / 2 + raise / 2, baseWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("10"), &base);
+    p.drawText(QRectF(left + baseWidth + 1, y - h / 2 - raise / 2, powerWidth, h),
+               Qt::AlignLeft | Qt::AlignVCenter, power, &raised);
+    drawn.push_back({QStringLiteral("10^") + power, base.united(raised), p.pen().color(),
+                     p.font().pixelSize()});
+}
+
+// The inclinations (degrees, 0 to 90) at which the curve of constant f reaches `mass`:
+// sin^3 i = f (M + m)^2 / M^3. None where it never does.
+std::optional<double> inclinationOfMass(double f, double m, double mass) {
+    const double sine = std::cbrt(f * (mass + m) * (mass + m) / (mass * mass * mass));
+    if (!(sine <= 1.0))
+        return std::nullopt;
+    return std::asin(sine) * 180.0 / kPi;
 }
 
 } // namespace
@@ -83,9 +106,7 @@ void MassInclinationDiagram::setSetting(std::optional<Setting> setting) {
 }
 
 QRectF MassInclinationDiagram::plotArea() const {
-    // Room left for the mass labels, below for the inclination labels, and right for half
-    // of "180°".
-    return QRectF(40, 6, width() - 54, height() - 24);
+    return QRectF(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
 }
 
 double MassInclinationDiagram::xOfInclination(double degrees) const {
@@ -104,108 +125,166 @@ double MassInclinationDiagram::yOfMass(double solarMasses) const {
     return a.bottom() - t * a.height();
 }
 
+QString MassInclinationDiagram::limitNote() const {
+    if (!setting_ || setting_->atLimit == Setting::Limit::None)
+        return {};
+    const double mass = setting_->atLimit == Setting::Limit::Heaviest ? setting_->heaviestMass
+                                                                      : setting_->lightestMass;
+    return QStringLiteral("Regler M_BH am Ende: ") +
+           QString::fromStdString(
+               orbit::FormatFigure(mass, QLocale().decimalPoint().toStdString()));
+}
+
 void MassInclinationDiagram::paintEvent(QPaintEvent*) {
+    drawn_.clear();
     QPainter p(this);
     p.fillRect(rect(), kPlotPaper);
     const QRectF a = plotArea();
     const QString separator = QLocale().decimalPoint();
-    p.setFont(assets::uiFont(10));
+    p.setFont(assets::uiFont(kPanelTextPx, true));
+    p.setPen(kPlotText);
+    drawLabel(p, drawn_, QRectF(4, 2, width() - 8, 16), Qt::AlignLeft | Qt::AlignVCenter,
+              QStringLiteral("Masse M in Sonnenmassen"));
+    if (const QString note = limitNote(); !note.isEmpty()) {
+        p.setFont(assets::uiFont(kPanelTextPx));
+        p.setPen(kMarkerRed);
+        drawLabel(p, drawn_, QRectF(4, 2, width() - 8, 16), Qt::AlignRight | Qt::AlignVCenter,
+                  note);
+    }
+    p.setFont(assets::uiFont(kPanelTextPx));
 
-    // The neutron-star band, and where black holes begin.
+    // The neutron-star band and the grid first, the texts over them.
+    const QFontMetricsF metrics(p.font(), p.device());
+    const double lineHeight = metrics.height();
     const double bandTop = std::clamp(yOfMass(kNeutronStarHigh), a.top(), a.bottom());
     const double bandBottom = std::clamp(yOfMass(kNeutronStarLow), a.top(), a.bottom());
-    if (bandBottom > bandTop) {
+    if (bandBottom > bandTop)
         p.fillRect(QRectF(a.left(), bandTop, a.width(), bandBottom - bandTop), kBandBlue);
-        p.setPen(kCurveBlue);
-        p.drawText(QRectF(a.left() + 4, bandTop, 120, bandBottom - bandTop),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Neutronenstern"));
-    }
+    const int low = static_cast<int>(std::lround(std::log10(massBottom_)));
+    auto yOfDecade = [&](int k) { return std::round(yOfMass(std::pow(10.0, low + k))) + 0.5; };
+    auto xOfTick = [&](int deg) { return std::round(xOfInclination(deg)) + 0.5; };
+    p.setPen(QPen(kGridGrey, 1));
+    for (int k = 0; k <= kDecadesShown; ++k)
+        p.drawLine(QPointF(a.left(), yOfDecade(k)), QPointF(a.right(), yOfDecade(k)));
+    for (int deg = 0; deg <= 180; deg += 45)
+        p.drawLine(QPointF(xOfTick(deg), a.top()), QPointF(xOfTick(deg), a.bottom()));
     if (bandTop > a.top() + 12) {
         p.setPen(QPen(kCurveBlue, 1, Qt::DashLine));
         p.drawLine(QPointF(a.left(), bandTop), QPointF(a.right(), bandTop));
     }
-    p.setPen(Qt::black);
-    const double blackHoleLabel = std::max(a.top(), bandTop - 16);
-    p.drawText(QRectF(a.left() + 4, blackHoleLabel, 120, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Schwarzes Loch"));
+
+    // The band's name and where black holes begin, each only where it fits.
+    if (bandBottom - bandTop >= lineHeight) {
+        p.setPen(kCurveBlue);
+        drawLabel(p, drawn_, QRectF(a.left() + 4, bandTop, 140, bandBottom - bandTop),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Neutronenstern"));
+    }
+    if (bandTop - a.top() >= lineHeight + 2) {
+        p.setPen(kPlotText);
+        drawLabel(p, drawn_, QRectF(a.left() + 4, bandTop - lineHeight - 2, 140, lineHeight),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Schwarzes Loch"));
+    }
 
     // Decades of mass, and inclinations every 45 degrees.
-    const int low = static_cast<int>(std::lround(std::log10(massBottom_)));
-    for (int k = 0; k <= kDecadesShown; ++k) {
-        const double y = std::round(yOfMass(std::pow(10.0, low + k))) + 0.5;
-        p.setPen(kGridGrey);
-        p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(0, y - 7, a.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
-                   decadeLabel(low + k, separator));
-    }
+    p.setPen(kPlotText);
+    for (int k = 0; k <= kDecadesShown; ++k)
+        drawDecade(p, drawn_, a.left() - 4, yOfDecade(k), low + k, separator);
     for (int deg = 0; deg <= 180; deg += 45) {
-        const double x = std::round(xOfInclination(deg)) + 0.5;
-        p.setPen(kGridGrey);
-        p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(x - 20, a.bottom() + 2, 40, 14), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::number(deg) + QStringLiteral("°"));
+        // The ends' labels start and end at the axis' ends: clear of the mass labels left of
+        // it, and within the diagram on the right.
+        const double x = xOfTick(deg);
+        const int along = deg == 0 ? Qt::AlignLeft : deg == 180 ? Qt::AlignRight : Qt::AlignHCenter;
+        const QRectF frame = deg == 0     ? QRectF(a.left(), a.bottom() + 2, 40, lineHeight)
+                             : deg == 180 ? QRectF(a.right() - 40, a.bottom() + 2, 40, lineHeight)
+                                          : QRectF(x - 20, a.bottom() + 2, 40, lineHeight);
+        drawLabel(p, drawn_, frame, along | Qt::AlignTop,
+                  QString::number(deg) + QStringLiteral("°"));
     }
-    p.setPen(Qt::darkGray);
-    p.drawText(QRectF(a.right() - 120, a.bottom() + 2, 120, 14), Qt::AlignRight | Qt::AlignTop,
-               QStringLiteral("i"));
+    p.setPen(kPlotQuietText);
+    drawLabel(p, drawn_, QRectF(a.left(), a.bottom() + 2 + lineHeight, a.width(), lineHeight),
+              Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Inklination i"));
     p.setPen(QPen(kPlotFrame, 1));
     p.drawRect(a.adjusted(-0.5, -0.5, 0.5, 0.5));
 
-    if (setting_ && setting_->massFunction > 0) {
-        const Setting& s = *setting_;
-        // The curve, a point every other column, broken where it leaves the axis at the top.
-        // Drawn as polylines with a cosmetic pen and a whole-pixel clip: the raster engine's
-        // fast paths, a fraction of what a stroked path costs.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipRect(a.toAlignedRect());
-        QPen pen(kCurveBlue, 2);
-        pen.setCosmetic(true);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        QPolygonF piece;
-        auto flush = [&] {
-            if (piece.size() > 1)
-                p.drawPolyline(piece);
-            piece.clear();
-        };
-        for (int x = static_cast<int>(a.left()); x <= static_cast<int>(a.right()) + 1; x += 2) {
-            const double m = orbit::CompactMassOnCurve(
-                s.massFunction, s.starMass, inclinationAt(std::min<double>(x, a.right())));
-            if (!(m < massTop_ * 2)) {
-                flush();
-                continue;
-            }
-            piece.append(QPointF(std::min<double>(x, a.right()), yOfMass(m)));
-        }
-        flush();
-
-        // The minimum, edge on.
-        const double minimum = orbit::MinimumCompactMass(s.massFunction, s.starMass);
-        const QPointF bottom(xOfInclination(90), yOfMass(minimum));
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(bottom + QPointF(0, 3), bottom + QPointF(0, 9));
-        p.drawText(QRectF(bottom.x() - 60, bottom.y() + 9, 120, 14),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Minimum (edge on)"));
-
-        // The current setting, always on the curve.
-        const QPointF marker(xOfInclination(s.inclinationDeg), yOfMass(s.compactMass));
-        p.setPen(QPen(Qt::white, 1.5));
-        p.setBrush(kMarkerRed);
-        p.drawEllipse(marker, 4.5, 4.5);
-        p.setClipping(false);
-    }
+    if (setting_ && setting_->massFunction > 0)
+        paintCurve(p, a);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(assets::uiFont(10, true));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(a.left() + a.width() - 150, a.top() + 1, 146, 14),
-               Qt::AlignRight | Qt::AlignTop, QStringLiteral("Masse M in Sonnenmassen"));
     if (hasFocus()) {
         p.setPen(QPen(kPlotFocus, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+void MassInclinationDiagram::paintCurve(QPainter& p, const QRectF& a) {
+    const Setting& s = *setting_;
+    // The curve where the mass slider reaches, a point every other column and exactly at
+    // the inclinations where it reaches the slider's ends. Drawn as polylines with a
+    // cosmetic pen and a whole-pixel clip: the raster engine's fast paths, a fraction of what
+    // a stroked path costs.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(a.toAlignedRect());
+    p.setPen(layoutPen(kCurveBlue, 2, p));
+    p.setBrush(Qt::NoBrush);
+    std::vector<double> inclinations;
+    for (int x = static_cast<int>(a.left()); x <= static_cast<int>(a.right()) + 1; x += 2)
+        inclinations.push_back(inclinationAt(std::min<double>(x, a.right())));
+    for (const double mass : {s.lightestMass, s.heaviestMass})
+        if (const std::optional<double> i = inclinationOfMass(s.massFunction, s.starMass, mass)) {
+            inclinations.push_back(*i);
+            inclinations.push_back(180.0 - *i);
+        }
+    std::sort(inclinations.begin(), inclinations.end());
+    // A relative margin keeps the exact ends, whose masses come back within rounding.
+    const double lightest = s.lightestMass * (1 - 1e-9);
+    const double heaviest = s.heaviestMass * (1 + 1e-9);
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() > 1)
+            p.drawPolyline(piece);
+        piece.clear();
+    };
+    for (const double i : inclinations) {
+        const double m = orbit::CompactMassOnCurve(s.massFunction, s.starMass, i);
+        if (!(m >= lightest && m <= heaviest && m < massTop_ * 2)) {
+            flush();
+            continue;
+        }
+        piece.append(QPointF(xOfInclination(i), yOfMass(m)));
+    }
+    flush();
+
+    // The minimum, edge on, where the slider reaches it.
+    const double minimum = orbit::MinimumCompactMass(s.massFunction, s.starMass);
+    if (minimum >= lightest && minimum <= heaviest) {
+        const QPointF bottom(xOfInclination(90), yOfMass(minimum));
+        p.setClipping(false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(kPlotText, 1));
+        p.drawLine(bottom + QPointF(0.5, 3), bottom + QPointF(0.5, 8));
+        const QString text = QStringLiteral("Minimum (edge on)");
+        const QRectF frames[] = {QRectF(bottom.x() - 80, bottom.y() + 8, 160, 16),
+                                 QRectF(bottom.x() + 4, bottom.y() + 8, 160, 16),
+                                 QRectF(bottom.x() - 164, bottom.y() + 8, 160, 16)};
+        const int flags[] = {Qt::AlignHCenter | Qt::AlignTop, Qt::AlignLeft | Qt::AlignTop,
+                             Qt::AlignRight | Qt::AlignTop};
+        for (int k = 0; k < 3; ++k) {
+            const QRectF box = labelBox(p, frames[k], flags[k], text);
+            if (a.contains(box) && clearOf(drawn_, box)) {
+                drawLabel(p, drawn_, frames[k], flags[k], text);
+                break;
+            }
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(a.toAlignedRect());
+    }
+
+    // The current setting, always on the curve.
+    const QPointF marker(xOfInclination(s.inclinationDeg), yOfMass(s.compactMass));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(kMarkerRed);
+    p.drawEllipse(marker, 4.5, 4.5);
+    p.setClipping(false);
 }
 
 void MassInclinationDiagram::moveTo(double x) {
@@ -261,17 +340,18 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
     diagram_->setObjectName(QStringLiteral("MassInclinationDiagram"));
     diagram_->setAccessibleName(QStringLiteral("Masse-Inklination-Diagramm"));
     diagram_->setAccessibleDescription(QStringLiteral(
-        "Alle Paare aus Masse und Inklination, die dieselbe Kurve ergeben. Pfeiltasten links "
-        "und rechts bewegen die Einstellung entlang der Kurve."));
-    diagram_->setGeometry(12, 20, 376, 160);
+        "Alle Paare aus Masse und Inklination, die dieselbe Kurve ergeben, soweit der Regler "
+        "für die Masse reicht. Pfeiltasten links und rechts bewegen die Einstellung entlang "
+        "der Kurve; am Ende des Reglers bleibt sie stehen."));
+    diagram_->setGeometry(12, 20, 376, 168);
 
     struct Row {
         const char* caption;
         QLineEdit** field;
         int y;
     };
-    const Row rows[] = {{"Massenfunktion f(M)", &massFunction_, 186},
-                        {"Mindestmasse (edge on)", &minimumMass_, 212}};
+    const Row rows[] = {{"Massenfunktion f(M)", &massFunction_, 194},
+                        {"Mindestmasse (edge on)", &minimumMass_, 220}};
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.caption);
         QLineEdit* field = figureField(this, caption, {190, row.y, 110, 22});
@@ -279,13 +359,14 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
         panelLabel(this, caption, {12, row.y + 3}, bold13)->setBuddy(field);
         // The unit as the window writes it elsewhere: "M" with "Sonne" as its index.
         panelLabel(this, QStringLiteral("M"), {306, row.y + 3}, bold13);
-        panelLabel(this, QStringLiteral("Sonne"), {319, row.y + 9}, assets::uiFont(11));
+        panelLabel(this, QStringLiteral("Sonne"), {319, row.y + 8}, assets::uiFont(kPanelTextPx));
     }
     massFunction_->setAccessibleDescription(
         QStringLiteral("M³ sin³ i geteilt durch (M + m)², in Sonnenmassen"));
     minimumMass_->setAccessibleDescription(QStringLiteral(
         "Die kleinste Masse des Begleiters, die zur Kurve passt: bei 90° Inklination"));
-    resize(400, 236);
+
+    resize(400, 244);
 }
 
 void MassInclinationView::showCurve(const std::shared_ptr<const orbit::Curve>& curve,
@@ -296,18 +377,37 @@ void MassInclinationView::showCurve(const std::shared_ptr<const orbit::Curve>& c
         minimumMass_->setText(noFigure());
         return;
     }
-    const double massStar = systems::SystemAt(curve->System).Constants.MassStar;
+    const orbit::SystemConstants& constants = systems::SystemAt(curve->System).Constants;
+    const double massStar = constants.MassStar;
     const orbit::OrbitElements& e = curve->Setup.Elements;
+    const double solarMass = static_cast<double>(orbit::model::SolarMass);
+    const double unit = (constants.MegaSolarMassUnit ? 1e6 : 1.0) / 100.0;
+    const orbit::SliderInfo& massSlider = orbit::SliderOf(orbit::Slider::CompactMass);
     MassInclinationDiagram::Setting s;
     s.massFunction = orbit::MassFunction(e, massStar);
-    s.starMass = massStar / static_cast<double>(orbit::model::SolarMass);
-    s.compactMass = e.MassBH / static_cast<double>(orbit::model::SolarMass);
+    s.starMass = massStar / solarMass;
+    s.compactMass = e.MassBH / solarMass;
     s.inclinationDeg = e.InclinationDeg;
+    s.lightestMass = massSlider.Minimum * unit;
+    s.heaviestMass = massSlider.Maximum * unit;
+    // At an end of the curve as drawn, one more step along it would need a mass the slider
+    // cannot set: the heaviest where the mass stands in the slider's upper half.
+    using Limit = MassInclinationDiagram::Setting::Limit;
+    const std::int32_t inclination = curve->Positions.Inclination;
+    const orbit::SliderInfo& inclinationSlider = orbit::SliderOf(orbit::Slider::Inclination);
+    const std::optional<orbit::InclinationSpan> span =
+        orbit::ReachableInclinations(s.massFunction, inclination, constants);
+    const bool atEnd =
+        span && ((span->First == inclination && inclination > inclinationSlider.Minimum) ||
+                 (span->Last == inclination && inclination < inclinationSlider.Maximum));
+    s.atLimit = !atEnd ? Limit::None
+                : 2 * curve->Positions.CompactMass > massSlider.Minimum + massSlider.Maximum
+                    ? Limit::Heaviest
+                    : Limit::Lightest;
     diagram_->setSetting(s);
-    massFunction_->setText(
-        QString::fromStdString(orbit::FormatMassReadout(s.massFunction, separator)));
-    minimumMass_->setText(QString::fromStdString(orbit::FormatMassReadout(
-        orbit::MinimumCompactMass(s.massFunction, s.starMass), separator)));
+    massFunction_->setText(QString::fromStdString(orbit::FormatFigure(s.massFunction, separator)));
+    minimumMass_->setText(QString::fromStdString(
+        orbit::FormatFigure(orbit::MinimumCompactMass(s.massFunction, s.starMass), separator)));
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/panelwidgets.h"
 #include "orbit/curve.h"
 
 #include <QWidget>
@@ -18,8 +19,10 @@ namespace app {
 // The mass–inclination diagram: every compact mass M and inclination i that give the
 // current curve, M on a logarithmic axis over i from 0 to 180 degrees, with the current
 // setting marked on it, the minimum (edge on) labelled and the neutron-star masses shaded.
-// Clicking or dragging along the curve, or Left/Right while it has focus, asks for the
-// inclination and the mass to move together so that the curve stays the same.
+// The curve is drawn only where the mass slider can set its mass; where the marker sits at
+// an end of it, a note says so. Clicking or dragging along the curve, or
+// Left/Right while it has focus, asks for the inclination and the mass to move together so
+// that the curve stays the same.
 class MassInclinationDiagram : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +35,10 @@ public:
         double starMass = 0.0;     // solar masses
         double compactMass = 0.0;  // solar masses
         double inclinationDeg = 0.0;
+        double lightestMass = 0.0; // what the mass slider reaches, solar masses
+        double heaviestMass = 0.0;
+        enum class Limit { None, Lightest, Heaviest };
+        Limit atLimit = Limit::None; // the setting stands where the mass slider's range ends
     };
     void setSetting(std::optional<Setting> setting);
     const std::optional<Setting>& setting() const { return setting_; }
@@ -47,11 +54,18 @@ public:
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
     // The diagram's axes, for tests and for the painting.
+    QRectF plotArea() const;
     double xOfInclination(double degrees) const;
     double yOfMass(double solarMasses) const;
     double inclinationAt(double x) const;
     double massBottom() const { return massBottom_; }
     double massTop() const { return massTop_; }
+
+    // The note shown while the marker stands at an end of the curve as drawn, where the mass
+    // slider's range ends, or an empty text.
+    QString limitNote() const;
+    // The texts of the last paint.
+    const DrawnLabels& drawnLabels() const { return drawn_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,14 +75,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QRectF plotArea() const;
     void moveTo(double x);
+    void paintCurve(QPainter& p, const QRectF& a);
 
     std::optional<Setting> setting_;
     double massBottom_ = 0.1; // solar masses at the bottom and top of the axis
     double massTop_ = 1000.0;
     bool dragging_ = false;
     Handlers handlers_;
+    DrawnLabels drawn_;
 };
 
 // The lower part of the panel's mass section: the diagram and the two figures it explains.

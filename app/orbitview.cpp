@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/orbitview.h"
 
-#include "app/panelwidgets.h"
 #include "assets/fonts.h"
 #include "orbit/numberformat.h"
+#include "orbit/orbitgeometry.h"
 #include "orbit/orbitmodel.h"
+#include "systems/referencesystems.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace app {
@@ -22,8 +27,13 @@ const QColor kApproachBlue(0x20, 0x60, 0xE0);
 const QColor kRecedeRed(0xD0, 0x20, 0x20);
 const QColor kPeriastronGreen(0x20, 0x80, 0x40);
 constexpr int kOutlineSegments = 180;
-// Room at the bottom for the Earth arrow and the scale bar.
+// The readout's line at the top, and the strip at the bottom for the Earth arrow and the
+// scale bar.
+constexpr double kReadoutHeight = 18;
 constexpr double kBottomRoom = 26;
+// The chart's last visible column: its picture is 940 columns wide.
+constexpr double kLastChartColumn = orbit::LastColumnPx - 1;
+constexpr double kPi = 3.141592653589793;
 
 void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width) {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
@@ -53,85 +63,306 @@ double roundLength(double most) {
     return decade;
 }
 
+bool segmentMeetsRect(const QLineF& segment, const QRectF& r) {
+    if (std::max(segment.x1(), segment.x2()) < r.left() ||
+        std::min(segment.x1(), segment.x2()) > r.right() ||
+        std::max(segment.y1(), segment.y2()) < r.top() ||
+        std::min(segment.y1(), segment.y2()) > r.bottom())
+        return false;
+    if (r.contains(segment.p1()) || r.contains(segment.p2()))
+        return true;
+    const std::array<QLineF, 4> edges{
+        QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+        QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())};
+    for (const QLineF& edge : edges)
+        if (segment.intersects(edge) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+
+bool polylineMeetsRect(const QPolygonF& line, const QRectF& r) {
+    for (qsizetype i = 0; i + 1 < line.size(); ++i)
+        if (segmentMeetsRect(QLineF(line[i], line[i + 1]), r))
+            return true;
+    return false;
+}
+
+// The time of the chart in the unit of its own axis, with its name before it and as many
+// decimals as one column of the chart is worth.
+QString chartTimeText(systems::TimeUnit unit, double days, double pixelsPerDay,
+                      const std::string& separator) {
+    double value = days;
+    double perColumn = 1.0 / pixelsPerDay;
+    QString name = QStringLiteral("Tag");
+    switch (unit) {
+    case systems::TimeUnit::YearsFrom1995:
+        value = 1995.0 + days / 365.25;
+        perColumn /= 365.25;
+        name = QStringLiteral("Jahr");
+        break;
+    case systems::TimeUnit::HoursFromChartZero:
+        value = days * 24.0;
+        perColumn *= 24.0;
+        name = QStringLiteral("Stunde");
+        break;
+    case systems::TimeUnit::Days:
+        break;
+    }
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(perColumn))), 0, 3);
+    return name + QLatin1Char(' ') +
+           QString::fromStdString(orbit::FormatAxisNumber(value, decimals, separator, false));
+}
+
 } // namespace
 
 OrbitView::OrbitView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(assets::uiFont(kPanelTextPx));
+}
+
+double OrbitView::firstVisibleColumn(const orbit::TimeAxis& axis) {
+    return std::max<double>(orbit::LeftMarginPx, axis.OriginColumn);
 }
 
 void OrbitView::showCurve(std::shared_ptr<const orbit::Curve> curve, const std::string& separator) {
     separator_ = separator;
     curve_ = curve && !curve->Samples.empty() ? std::move(curve) : nullptr;
+    relativityNote_.clear();
     if (curve_) {
         shape_ = orbit::MakeOrbitShape(curve_->Setup.Elements, curve_->Setup.Derived,
                                        static_cast<double>(orbit::model::AstronomicalUnit));
         outline_ = orbit::OrbitPolyline(shape_, kOutlineSegments);
+        const double peak =
+            orbit::PeakOrbitalSpeed(curve_->Setup.Elements, curve_->Setup.Derived,
+                                    systems::SystemAt(curve_->System).Constants.MassStar);
+        if (peak > NewtonianLimit * orbit::SpeedOfLight)
+            relativityNote_ =
+                QStringLiteral("Modell ungültig: Stern bis %1 c schnell (Grenze %2 c)")
+                    .arg(QString::fromStdString(
+                             orbit::FormatFigure(peak / orbit::SpeedOfLight, separator_)),
+                         QString::fromStdString(
+                             orbit::FormatDecimals(NewtonianLimit, 1, separator_)));
     }
-    showTime(std::nullopt);
+    setToolTip(relativityNote_.isEmpty()
+                   ? QString()
+                   : QStringLiteral("Die Formeln des Programms sind Newtons. Sie gelten nur für "
+                                    "Geschwindigkeiten weit unter der Lichtgeschwindigkeit c: "
+                                    "schon bei einem Zehntel von c weicht die Relativitätstheorie "
+                                    "um etwa 1 % von ihnen ab, und schneller als c kann sich "
+                                    "nichts bewegen."));
+    updateStar();
 }
 
-void OrbitView::showTime(std::optional<double> secondsSinceStart) {
-    if (!curve_) {
+void OrbitView::showColumn(std::optional<double> column) {
+    column_ = column;
+    updateStar();
+}
+
+std::optional<double> OrbitView::shownColumn() const {
+    if (!curve_)
+        return std::nullopt;
+    return column_ ? *column_ : firstVisibleColumn(curve_->Axis);
+}
+
+void OrbitView::updateStar() {
+    const std::optional<double> column = shownColumn();
+    if (!column) {
         anomaly_.reset();
-    } else if (!secondsSinceStart) {
-        anomaly_ = curve_->Samples.front().TrueAnomaly;
+        readout_.clear();
     } else {
-        anomaly_ = orbit::AnomalyAtTime(curve_->Samples, curve_->Axis.TimeStep, *secondsSinceStart);
+        const orbit::TimeAxis& axis = curve_->Axis;
+        const double seconds = axis.secondsAt(*column);
+        anomaly_ = orbit::AnomalyAtTime(curve_->Samples, axis.TimeStep, seconds);
+        const double velocity =
+            anomaly_ ? orbit::SampleVelocity(curve_->Setup.Trace, *anomaly_) : 0.0;
+        // Three significant digits of the amplitude, so that a velocity near zero reads as
+        // near zero rather than with digits of its own.
+        const double amplitude = curve_->Setup.Derived.Amplitude / 1000;
+        const int decimals =
+            amplitude > 0
+                ? std::clamp(2 - static_cast<int>(std::floor(std::log10(amplitude))), 0, 6)
+                : 0;
+        readout_ =
+            chartTimeText(systems::SystemAt(curve_->System).DataTime, axis.chartDaysAt(seconds),
+                          axis.PixelsPerDay, separator_) +
+            QStringLiteral(":  v = ") +
+            QString::fromStdString(orbit::FormatAxisNumber(velocity, decimals, separator_, true)) +
+            QStringLiteral(" km/s");
+    }
+    setAccessibleDescription(
+        (readout_.isEmpty() ? QStringLiteral("Noch keine Kurve gezeichnet.") : readout_ + '.') +
+        (relativityNote_.isEmpty() ? QString() : QLatin1Char(' ') + relativityNote_ + '.') +
+        QStringLiteral(" Die Maus über dem Diagramm oder die Pfeiltasten links und rechts "
+                       "bewegen den Stern durch die Zeit, mit Umschalt in kleinen Schritten; "
+                       "Pos1 und Ende springen an den Anfang und das Ende des Diagramms."));
+    if (hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
     }
     update();
 }
 
-void OrbitView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), kPlotPaper);
-    p.setFont(assets::uiFont(10));
-    if (!curve_ || !anomaly_) {
-        p.setPen(Qt::darkGray);
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Noch keine Kurve gezeichnet"));
+void OrbitView::chooseColumn(double column) {
+    if (!curve_)
+        return;
+    const double chosen = std::clamp(column, firstVisibleColumn(curve_->Axis), kLastChartColumn);
+    showColumn(chosen);
+    if (onColumnChosen_)
+        onColumnChosen_(static_cast<int>(std::lround(chosen)));
+}
+
+void OrbitView::keyPressEvent(QKeyEvent* event) {
+    const std::optional<double> now = shownColumn();
+    if (!now) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
+    const int step = event->modifiers() & Qt::ShiftModifier ? 1 : KeyStepColumns;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        chooseColumn(std::round(*now) - step);
+        break;
+    case Qt::Key_Right:
+        chooseColumn(std::round(*now) + step);
+        break;
+    case Qt::Key_Home:
+        chooseColumn(firstVisibleColumn(curve_->Axis));
+        break;
+    case Qt::Key_End:
+        chooseColumn(kLastChartColumn);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
 
-    // The orbit fills the view above the bottom strip, one scale for both directions.
+void OrbitView::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void OrbitView::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void OrbitView::paintEvent(QPaintEvent*) {
+    drawn_.clear();
+    marks_.clear();
+    QPainter p(this);
+    p.fillRect(rect(), kPlotPaper);
+    p.setFont(font());
+    if (curve_ && anomaly_) {
+        paintOrbit(p);
+    } else {
+        p.setPen(kPlotQuietText);
+        drawLabel(p, drawn_, rect(), Qt::AlignCenter,
+                  QStringLiteral("Noch keine Kurve gezeichnet"));
+    }
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(kPlotFocus, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void OrbitView::paintOrbit(QPainter& p) {
+    p.setPen(kPlotText);
+    drawLabel(p, drawn_, QRectF(6, 2, width() - 12, kReadoutHeight - 2),
+              Qt::AlignLeft | Qt::AlignVCenter, readout_);
+    double top = kReadoutHeight;
+    if (!relativityNote_.isEmpty()) {
+        p.setPen(kRecedeRed);
+        drawLabel(p, drawn_, QRectF(6, top, width() - 12, kReadoutHeight - 2),
+                  Qt::AlignLeft | Qt::AlignVCenter, relativityNote_);
+        top += kReadoutHeight;
+    }
+
+    // The orbit fills the view between the readout and the bottom strip, one scale for both
+    // directions; smaller, where the periastron's name would find no room beside it.
     const orbit::PlaneBox box = orbit::OrbitBounds(shape_);
-    const QRectF area(10, 10, width() - 20, height() - 20 - kBottomRoom);
-    const double scale =
+    const QRectF area(10, top + 6, width() - 20, height() - top - 10 - kBottomRoom);
+    const QRectF labelRoom(2, top + 1, width() - 4, height() - top - kBottomRoom - 3);
+    const QPointF boxCentre((box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2);
+    double scale =
         std::min(area.width() / (box.MaxX - box.MinX), area.height() / (box.MaxY - box.MinY));
     const QPointF centre = area.center();
-    const QPointF boxCentre((box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2);
     auto toScreen = [&](orbit::PlaneVector v) {
         return centre + QPointF((v.X - boxCentre.x()) * scale, -(v.Y - boxCentre.y()) * scale);
     };
 
+    const QString periastronName = QStringLiteral("Periastron");
+    const QFontMetricsF metrics(p.font(), p.device());
+    const QSizeF nameSize(metrics.horizontalAdvance(periastronName), metrics.height());
+    const orbit::PlaneVector near = orbit::OrbitPosition(shape_, 0.0);
+    const QPointF outward = screenDirection(orbit::PeriastronDirection(shape_));
+    const double outwardAngle = std::atan2(outward.y(), outward.x());
     QPolygonF outline;
-    outline.reserve(static_cast<qsizetype>(outline_.size()));
-    for (const orbit::PlaneVector& v : outline_)
-        outline.append(toScreen(v));
+    QPointF focus;
+    QPointF periastron;
+    QRectF nameBox;
+    constexpr int kShrinks = 8;
+    for (int attempt = 0; attempt <= kShrinks; ++attempt) {
+        outline.clear();
+        outline.reserve(static_cast<qsizetype>(outline_.size()));
+        for (const orbit::PlaneVector& v : outline_)
+            outline.append(toScreen(v));
+        focus = toScreen({0, 0});
+        periastron = toScreen(near);
+        // Beside the periastron, outwards first, then turning either way: in the room left
+        // by the readout and the bottom strip, off the orbit, the compact object and the
+        // line between them.
+        const QRectF focusMark(focus - QPointF(6, 6), QSizeF(12, 12));
+        std::optional<QRectF> found;
+        for (const double turn :
+             {0.0, 30.0, -30.0, 60.0, -60.0, 90.0, -90.0, 120.0, -120.0, 150.0, -150.0, 180.0}) {
+            const double angle = outwardAngle + turn * kPi / 180;
+            const QPointF u(std::cos(angle), std::sin(angle));
+            const double reach = 6 + std::fabs(u.x()) * nameSize.width() / 2 +
+                                 std::fabs(u.y()) * nameSize.height() / 2;
+            QRectF candidate(QPointF(), nameSize);
+            candidate.moveCenter(periastron + u * reach);
+            const QRectF clear = candidate.adjusted(-1, -1, 1, 1);
+            if (labelRoom.contains(candidate) && !polylineMeetsRect(outline, clear) &&
+                !clear.intersects(focusMark) &&
+                !segmentMeetsRect(QLineF(focus, periastron), clear) && clearOf(drawn_, candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found || attempt == kShrinks) {
+            nameBox = found.value_or(QRectF(
+                periastron + outward * 14 - QPointF(nameSize.width() / 2, nameSize.height() / 2),
+                nameSize));
+            break;
+        }
+        scale *= 0.85;
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
     // A cosmetic pen on a polyline: the raster engine's fast path.
-    QPen pen(kOrbitGrey, 1.5);
-    pen.setCosmetic(true);
-    p.setPen(pen);
+    p.setPen(layoutPen(kOrbitGrey, 1.5, p));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(outline);
 
     // The periastron, on the orbit towards (cos omega, sin omega) from the focus.
-    const orbit::PlaneVector near = orbit::OrbitPosition(shape_, 0.0);
-    const QPointF focus = toScreen({0, 0});
-    const QPointF periastron = toScreen(near);
     p.setPen(QPen(kPeriastronGreen, 1, Qt::DashLine));
     p.drawLine(focus, periastron);
     p.setPen(Qt::NoPen);
     p.setBrush(kPeriastronGreen);
     p.drawEllipse(periastron, 3, 3);
     p.setPen(kPeriastronGreen);
-    const QPointF labelDir = screenDirection(orbit::PeriastronDirection(shape_));
-    p.drawText(QRectF(periastron + labelDir * 14 - QPointF(40, 7), QSizeF(80, 14)), Qt::AlignCenter,
-               QStringLiteral("Periastron"));
+    drawLabel(p, drawn_, nameBox, Qt::AlignCenter, periastronName);
 
     // The compact object at the focus.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawEllipse(focus, 4.5, 4.5);
+    marks_.push_back(QRectF(focus - QPointF(4.5, 4.5), QSizeF(9, 9)));
 
     // The star and its motion: blue towards Earth, red away from it.
     const double phi = *anomaly_;
@@ -144,24 +375,30 @@ void OrbitView::paintEvent(QPaintEvent*) {
     p.setBrush(kStarOrange);
     p.drawEllipse(star, 5.5, 5.5);
 
-    // The direction to Earth, down the view, and a scale bar in AU.
+    // The direction to Earth, down the view at its right, and a scale bar in AU at its
+    // left: the length of the relative orbit drawn, the star's around the compact object.
     const double bottom = height() - 6;
-    const QPointF earthFrom(width() / 2.0, bottom - kBottomRoom + 4);
-    drawArrow(p, earthFrom, earthFrom + QPointF(0, kBottomRoom - 12), Qt::black, 1.5);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(earthFrom.x() + 6, bottom - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("zur Erde"));
+    const QPointF earthFrom(width() - 16.0, bottom - kBottomRoom + 6);
+    const QPointF earthTo = earthFrom + QPointF(0, kBottomRoom - 12);
+    drawArrow(p, earthFrom, earthTo, Qt::black, 1.5);
+    marks_.push_back(QRectF(earthFrom.x() - 5, earthFrom.y(), 10, earthTo.y() - earthFrom.y() + 3));
+    p.setPen(kPlotText);
+    drawLabel(p, drawn_, QRectF(earthFrom.x() - 126, bottom - 17, 120, 16),
+              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("zur Erde"));
     const double au = roundLength(area.width() / 4 / scale);
     const double barLength = au * scale;
     const double y = bottom - 4;
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(QPointF(10, y), QPointF(10 + barLength, y));
     p.drawLine(QPointF(10, y - 4), QPointF(10, y + 1));
     p.drawLine(QPointF(10 + barLength, y - 4), QPointF(10 + barLength, y + 1));
+    marks_.push_back(QRectF(9, y - 5, barLength + 2, 7));
     const int decimals = au >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(au)));
-    p.drawText(QRectF(14 + barLength, y - 12, 120, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(orbit::FormatDecimals(au, decimals, separator_)) +
-                   QStringLiteral(" AU"));
+    p.setPen(kPlotText);
+    drawLabel(p, drawn_, QRectF(16 + barLength, y - 13, 200, 16), Qt::AlignLeft | Qt::AlignVCenter,
+              QString::fromStdString(orbit::FormatAxisNumber(au, decimals, separator_, false)) +
+                  QStringLiteral(" AU (Relativbahn)"));
 }
 
 } // namespace app

@@ -3,8 +3,12 @@
 
 #include "assets/fonts.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
 
 namespace app {
 
@@ -33,6 +37,34 @@ QLineEdit* figureField(QWidget* parent, const QString& caption, QRect geometry) 
 
 QString noFigure() {
     return QStringLiteral("–");
+}
+
+QRectF labelBox(const QPainter& p, const QRectF& frame, int flags, const QString& text) {
+    return QFontMetricsF(p.font(), p.device()).boundingRect(frame, flags, text);
+}
+
+QRectF drawLabel(QPainter& p, DrawnLabels& drawn, const QRectF& frame, int flags,
+                 const QString& text) {
+    QRectF box;
+    p.drawText(frame, flags, text, &box);
+    drawn.push_back({text, box, p.pen().color(), p.font().pixelSize()});
+    return box;
+}
+
+bool clearOf(const DrawnLabels& drawn, const QRectF& box, double gap) {
+    const QRectF wider = box.adjusted(-gap, -gap, gap, gap);
+    for (const DrawnLabel& label : drawn)
+        if (label.box.intersects(wider))
+            return false;
+    return true;
+}
+
+QPen layoutPen(const QColor& colour, double width, const QPainter& p) {
+    const QPaintDevice* device = p.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    QPen pen(colour, width * ratio);
+    pen.setCosmetic(true);
+    return pen;
 }
 
 } // namespace app

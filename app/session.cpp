@@ -9,7 +9,9 @@
 
 namespace app {
 
-Session::Session(QObject* parent) : QObject(parent) {}
+Session::Session(QObject* parent) : QObject(parent) {
+    lastPositions_[static_cast<std::size_t>(setting_.System)] = setting_.Positions;
+}
 
 std::int32_t Session::periodMaximum() const {
     return systems::SystemAt(setting_.System).PeriodMax;
@@ -24,6 +26,8 @@ std::int32_t Session::maximumOf(orbit::Slider slider) const {
 }
 
 void Session::announce(Change change) {
+    // Every change of the setting is announced, so the system's last setting is kept here.
+    lastPositions_[static_cast<std::size_t>(setting_.System)] = setting_.Positions;
     emit changed(change);
 }
 
@@ -115,9 +119,13 @@ void Session::moveAlongMassCurve(std::int32_t inclinationPosition) {
             orbit::ConvertSliders(setting_.Positions, constants.MegaSolarMassUnit);
         massCurveAnchor_ = orbit::MassFunction(elements, constants.MassStar);
     }
-    const std::int32_t inclination =
-        std::clamp(inclinationPosition, minimumOf(orbit::Slider::Inclination),
-                   maximumOf(orbit::Slider::Inclination));
+    // The curve is followed only as far as the mass slider can hold its mass: beyond that
+    // the mass would have to be clamped, and the clamped mass would draw another curve.
+    const std::optional<orbit::InclinationSpan> reach =
+        orbit::ReachableInclinations(*massCurveAnchor_, setting_.Positions.Inclination, constants);
+    if (!reach)
+        return;
+    const std::int32_t inclination = std::clamp(inclinationPosition, reach->First, reach->Last);
     Setting next = setting_;
     next.Positions.Inclination = inclination;
     next.Positions.CompactMass =
@@ -158,6 +166,53 @@ void Session::noteCurve(const orbit::Curve& curve) {
         return;
     best = Best{q.RmsKmS, curve.Positions};
     emit bestFitChanged(curve.System);
+}
+
+Session::Stored Session::stored() const {
+    return {setting_.System, lastPositions_, best_};
+}
+
+bool Session::isPossible(const Stored& state) {
+    if (state.System < 0 || state.System >= systems::SystemCount)
+        return false;
+    if (!state.Positions[static_cast<std::size_t>(state.System)])
+        return false;
+    auto within = [](int system, const orbit::SliderPositions& p) {
+        for (const orbit::Slider slider : orbit::AllSliders) {
+            const std::int32_t v = orbit::PositionOf(p, slider);
+            const std::int32_t max = slider == orbit::Slider::Period
+                                         ? systems::SystemAt(system).PeriodMax
+                                         : orbit::SliderOf(slider).Maximum;
+            if (v < orbit::SliderOf(slider).Minimum || v > max)
+                return false;
+        }
+        return true;
+    };
+    for (int system = 0; system < systems::SystemCount; ++system) {
+        const auto i = static_cast<std::size_t>(system);
+        if (state.Positions[i] && !within(system, *state.Positions[i]))
+            return false;
+        if (state.BestFits[i] &&
+            (!within(system, state.BestFits[i]->Positions) ||
+             !std::isfinite(state.BestFits[i]->RmsKmS) || state.BestFits[i]->RmsKmS < 0))
+            return false;
+    }
+    return true;
+}
+
+bool Session::replaceState(const Stored& state) {
+    if (!isPossible(state))
+        return false;
+    setting_ = {state.System, *state.Positions[static_cast<std::size_t>(state.System)]};
+    lastPositions_ = state.Positions;
+    best_ = state.BestFits;
+    massCurveAnchor_.reset();
+    dragging_ = false;
+    history_ = SettingHistory(setting_);
+    announce({Effect::Draw});
+    for (int system = 0; system < systems::SystemCount; ++system)
+        emit bestFitChanged(system);
+    return true;
 }
 
 } // namespace app

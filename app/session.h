@@ -61,8 +61,10 @@ public:
 
     // Along the curve of constant mass function: every inclination comes with the compact
     // mass that keeps the curve, computed from the mass function where the moves began, so
-    // that the rounding of the mass slider never adds up. A drag from press to release is one
-    // undo step; a move or step outside a drag is a step of its own.
+    // that the rounding of the mass slider never adds up. A move stops at the inclination
+    // where the mass would leave the mass slider's range (orbit::ReachableInclinations), and
+    // from face on, where every mass gives the same flat curve, nothing moves. A drag from
+    // press to release is one undo step; a move or step outside a drag is a step of its own.
     void beginMassCurveDrag();
     void moveAlongMassCurve(std::int32_t inclinationPosition);
     void stepAlongMassCurve(int degrees); // from the setting's own inclination, rounded
@@ -72,11 +74,31 @@ public:
     struct Best {
         double RmsKmS = 0.0;
         orbit::SliderPositions Positions;
+        friend bool operator==(const Best&, const Best&) = default;
     };
     const std::optional<Best>& bestFit(int system) const;
     // A curve that reached the chart: the best of its system if it covers every dot and lies
     // closer to them than any before.
     void noteCurve(const orbit::Curve& curve);
+
+    // ---- What a session file keeps ----
+    // The chosen system, the setting last shown on each system the user has had on the chart
+    // (the current one always), and the best fit reached for each.
+    struct Stored {
+        int System = systems::GaiaBH1;
+        std::array<std::optional<orbit::SliderPositions>, systems::SystemCount> Positions{};
+        std::array<std::optional<Best>, systems::SystemCount> BestFits{};
+        friend bool operator==(const Stored&, const Stored&) = default;
+    };
+    Stored stored() const;
+    // Whether `state` could be this session's: a system of the table, with a setting, and
+    // every setting within its sliders' ranges.
+    static bool isPossible(const Stored& state);
+    // Puts `state` in place as a whole, in one step, and draws its setting; false, and nothing
+    // changed, where it is not possible. The undo history starts again from the new setting:
+    // the history holds settings only, so an undo across the step would bring back an old
+    // setting beside the new best fits, a state that was never on the screen.
+    bool replaceState(const Stored& state);
 
 signals:
     void changed(app::Session::Change change);
@@ -94,6 +116,9 @@ private:
     Setting setting_{systems::GaiaBH1, orbit::StartPositions};
     SettingHistory history_{setting_};
     std::array<std::optional<Best>, systems::SystemCount> best_{};
+    // The setting last shown on each system; kept for session files, a switch of system
+    // still takes the sliders along.
+    std::array<std::optional<orbit::SliderPositions>, systems::SystemCount> lastPositions_{};
     std::optional<double> massCurveAnchor_; // f where the moves along the curve began
     bool dragging_ = false;
 };

@@ -11,7 +11,8 @@ namespace assets {
 
 namespace {
 
-// v_z(φ(t)) = −2π·a·M·sin(i) / (T·(M + m)·√(1 − e²)) · (cos(φ(t) + ω) + e·cos(ω))
+// v_z(φ(t)) = 2π·a·M·sin(i) / (T·(M + m)·√(1 − e²)) · (cos(φ(t) + ω) + e·cos(ω)), with the
+// sign the program draws: positive while the star recedes, above the chart's 0 km/s line.
 BoxPtr radialVelocityFormula(const FormulaSet& f) {
     const QString phi = QStringLiteral("φ");
     const QString omega = QStringLiteral("ω");
@@ -24,8 +25,8 @@ BoxPtr radialVelocityFormula(const FormulaSet& f) {
     const BoxPtr bracket =
         f.brackets(f.row({f.up("cos("), phiOfT, f.op("+"), f.var(omega), f.up(")"), f.op("+"),
                           f.var("e"), f.times(), f.up("cos("), f.var(omega), f.up(")")}));
-    return f.row({f.sub(f.var("v"), "z"), f.up("("), phiOfT, f.up(")"), f.op("="), f.up("−"),
-                  f.space(0.05), f.frac(numerator, denominator), f.times(), bracket});
+    return f.row({f.sub(f.var("v"), "z"), f.up("("), phiOfT, f.up(")"), f.op("="),
+                  f.frac(numerator, denominator), f.times(), bracket});
 }
 
 // a = (G·(m + M)·T² / 4π²)^(1/3)
@@ -126,7 +127,7 @@ std::vector<TextBlock> informationBlocks(int scale) {
     right.images = {
         {QStringLiteral("formula:1"),
          formulaImage(radialVelocityFormula(f), 1, right.allowed.width(), f.px(), scale),
-         QStringLiteral("Formel 1: v_z von phi von t gleich minus 2 pi mal a mal M mal sin(i), "
+         QStringLiteral("Formel 1: v_z von phi von t gleich 2 pi mal a mal M mal sin(i), "
                         "geteilt durch T mal (M plus m) mal Wurzel aus (1 minus e hoch 2), "
                         "mal (cos(phi von t plus omega) plus e mal cos(omega)).")},
         {QStringLiteral("formula:2"),

@@ -51,21 +51,20 @@ void BM_WorstWithFitQuality(benchmark::State& state) {
     orbit::LineCanvas canvas(orbit::PixelBuffer{trace.data(), kWidth, kHeight, kWidth});
     canvas.setPenColor(0xff000000u);
     const std::span<const orbit::FitPoint> points = systems::fitPoints(systems::Sagittarius);
-    const double radius = systems::dotRadius(systems::Sagittarius);
     std::vector<orbit::TraceSample> samples;
     std::vector<orbit::PointFit> fits;
     orbit::FitQuality q;
     for (auto _ : state) {
         std::copy(background.begin(), background.end(), trace.begin());
         orbit::TraceCurve(input, canvas, orbit::TraceArithmetic::Fast, &samples);
-        q = orbit::EvaluateFit(input, samples, points, radius, &fits);
+        q = orbit::EvaluateFit(input, samples, points, &fits);
         benchmark::DoNotOptimize(q);
         benchmark::ClobberMemory();
     }
     state.counters["samples"] = static_cast<double>(samples.size());
     state.counters["sampleMB"] =
         static_cast<double>(samples.capacity() * sizeof(orbit::TraceSample)) / (1 << 20);
-    state.counters["touched"] = q.Touched;
+    state.counters["within2Sigma"] = q.Within2Sigma;
 }
 BENCHMARK(BM_WorstWithFitQuality)
     ->Name("Redraw/WorstWithFitQuality")
@@ -74,9 +73,9 @@ BENCHMARK(BM_WorstWithFitQuality)
 // The curve of Gaia BH1's best fit as the window makes it.
 std::shared_ptr<const orbit::Curve> bestFitCurve() {
     const systems::ReferenceSystem& bh1 = systems::SystemAt(systems::GaiaBH1);
-    return std::make_shared<const orbit::Curve>(orbit::MakeCurve(
-        {systems::GaiaBH1, bh1.Fit, bh1.Constants, bh1.Calibration,
-         systems::fitPoints(systems::GaiaBH1), systems::dotRadius(systems::GaiaBH1)}));
+    return std::make_shared<const orbit::Curve>(
+        orbit::MakeCurve({systems::GaiaBH1, bh1.Fit, bh1.Constants, bh1.Calibration,
+                          systems::fitPoints(systems::GaiaBH1)}));
 }
 
 // Painting the figures and the residual plot of the Gaia BH1 best fit.

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -34,6 +35,13 @@ public:
             const auto passes = run.counters.find("passes");
             if (passes != run.counters.end() && passes->second.value > 0)
                 t.passes = passes->second.value;
+            for (std::size_t i = 0; i < Causes.size(); ++i) {
+                const auto f = run.counters.find(Causes[i].counter);
+                if (f != run.counters.end()) {
+                    t.fallbacks[i] = f->second.value;
+                    t.hasFallbacks = true;
+                }
+            }
         }
         display_->ReportRuns(runs);
     }
@@ -43,10 +51,21 @@ public:
     }
 
 private:
+    struct Cause {
+        const char* counter;
+        const char* name;
+    };
+    static constexpr std::array<Cause, 5> Causes{{{"fallbackStep", "step"},
+                                                  {"fallbackRow", "row"},
+                                                  {"fallbackRoughRow", "rough row"},
+                                                  {"fallbackColumn", "column"},
+                                                  {"fallbackRacing", "racing"}}};
     struct Times {
         std::vector<double> runs;
         double median = -1;
         double passes = 0;
+        std::array<double, 5> fallbacks{};
+        bool hasFallbacks = false;
         // The median when there were repetitions, else the one run.
         double value() const {
             if (median >= 0)
@@ -71,6 +90,11 @@ private:
         std::printf("  %-36s %9.3f ms", name.c_str(), t->value());
         if (t->passes > 0)
             std::printf("  %6.1f ns per pass", t->value() * 1e6 / t->passes);
+        if (t->hasFallbacks) {
+            std::printf("  fallbacks:");
+            for (std::size_t i = 0; i < Causes.size(); ++i)
+                std::printf(" %s %.0f", Causes[i].name, t->fallbacks[i]);
+        }
         std::printf("\n");
     }
 

@@ -57,6 +57,13 @@ void redraw(benchmark::State& state, Scene scene, orbit::TraceArithmetic arithme
     }
     state.counters["passes"] = static_cast<double>(result.Passes);
     state.counters["extendedEvaluations"] = static_cast<double>(result.ExtendedEvaluations);
+    // The decisions the fast tracer's bounds could not vouch for, by cause.
+    const orbit::TraceFallbacks& f = result.Fallbacks;
+    state.counters["fallbackStep"] = static_cast<double>(f.Step);
+    state.counters["fallbackRow"] = static_cast<double>(f.Row);
+    state.counters["fallbackRoughRow"] = static_cast<double>(f.RoughRow);
+    state.counters["fallbackColumn"] = static_cast<double>(f.Column);
+    state.counters["fallbackRacing"] = static_cast<double>(f.Racing);
 }
 
 // The start-up state of the window: "Gaia BH1" with the sliders at their start positions.

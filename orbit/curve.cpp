@@ -22,8 +22,7 @@ template <class Target> Curve makeCurve(const CurveRequest& request, Target& tar
                               curve.Setup.Trace.TimeOffsetPx);
     curve.LastVelocity =
         TraceCurve(curve.Setup.Trace, target, TraceArithmetic::Fast, &curve.Samples).RadialVelocity;
-    curve.Quality = EvaluateFit(curve.Setup.Trace, curve.Samples, request.Points,
-                                request.DotRadiusPx, &curve.Fits);
+    curve.Quality = EvaluateFit(curve.Setup.Trace, curve.Samples, request.Points, &curve.Fits);
     return curve;
 }
 

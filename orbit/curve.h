@@ -21,7 +21,6 @@ struct CurveRequest {
     SystemConstants Constants;
     ChartCalibration Calibration;
     std::span<const FitPoint> Points; // the system's dots, which the curve is compared with
-    double DotRadiusPx = 0.0;         // a curve this close to a dot's centre passes through it
 };
 
 // One curve and everything it says, made once and then only read: the readouts, the chart,

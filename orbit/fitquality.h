@@ -3,8 +3,6 @@
 
 #include "orbit/tracer.h"
 
-#include <cstdint>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -12,45 +10,57 @@ namespace orbit {
 
 // One dot of a chart, as the fit quality sees it.
 struct FitPoint {
-    double Days = 0.0;       // chart time: days since the chart's time zero
-    double RvKmS = 0.0;      // measured (or simulated) radial velocity
-    double ErrKmS = 0.0;     // 1-sigma uncertainty
-    std::int32_t Column = 0; // the pixel of the dot's centre on the chart
-    std::int32_t Row = 0;
+    double Days = 0.0;   // chart time: days since the chart's time zero
+    double RvKmS = 0.0;  // measured (or simulated) radial velocity
+    double ErrKmS = 0.0; // 1-sigma uncertainty
 };
 
-// How one dot relates to the drawn curve.
+// How far a dot lies from the curve, measured in its own uncertainty sigma: a student reads
+// a dot within 2 sigma as one the curve agrees with, whatever the chart's pixels show.
+enum class ResidualBand {
+    Within1Sigma, // |residual| <= sigma
+    Within2Sigma, // sigma < |residual| <= 2 sigma
+    Beyond,       // further, or not to be judged (a NaN residual)
+};
+
+// The band of a residual; both bounds belong to the inner band. An uncertainty of zero (or
+// less) puts every residual but an exact 0 beyond.
+ResidualBand BandOf(double residualKmS, double sigmaKmS);
+
+// Whether a dot of that band counts as agreeing with the curve.
+constexpr bool CountsAsHit(ResidualBand band) {
+    return band != ResidualBand::Beyond;
+}
+
+// How one dot relates to the curve.
 struct PointFit {
     bool Inside = false;      // the curve covers the dot's time
     double ResidualKmS = 0.0; // measured minus curve, when inside
-    double DistancePx = std::numeric_limits<double>::infinity(); // to the drawn polyline
-    bool Touched = false;                                        // the curve passes through the dot
+    ResidualBand Band = ResidualBand::Beyond;
 };
 
 // The figures of the "Auswertung" panel.
 struct FitQuality {
     int Points = 0;                 // dots of the chart
     int Inside = 0;                 // of which the curve covers the time
-    int Touched = 0;                // of which the drawn curve passes through the dot
+    int Within1Sigma = 0;           // of those, residual at most sigma
+    int Within2Sigma = 0;           // of those, residual at most 2 sigma (Within1Sigma included)
     double RmsKmS = 0.0;            // over the covered dots
     double ChiSquarePerPoint = 0.0; // sum of (residual / sigma)^2 over the covered dots, / Inside
 };
 
 // Compares a traced curve with the chart's dots. The curve is what the tracer drew: its
-// samples, one per pass, pass k at k * TimeStep after the curve's start, and the polyline
-// through the samples' pixels from the move-to point, wherever the pen was solid.
+// samples, one per pass, pass k at k * TimeStep after the curve's start.
 //
 // - Residual: the dot's velocity minus the curve's at the dot's time, the velocities of
 //   the two samples around that time interpolated linearly. A dot before the curve's
 //   start (or after its last sample) is not covered and counts in no figure but Points.
-// - Touched: the dot's pixel centre lies within `dotRadiusPx` of the drawn polyline.
+// - Band: the residual against the dot's uncertainty (BandOf).
 //
-// `perPoint`, when given, receives one entry per dot, in the dots' order. The work is a
-// few velocity evaluations per dot and a look at the polyline's segments within reach of
-// each dot, found by bisection: no pass over the orbit.
+// `perPoint`, when given, receives one entry per dot, in the dots' order. The work is two
+// velocity evaluations per dot: no pass over the orbit.
 FitQuality EvaluateFit(const TraceInput& input, std::span<const TraceSample> samples,
-                       std::span<const FitPoint> points, double dotRadiusPx,
-                       std::vector<PointFit>* perPoint = nullptr);
+                       std::span<const FitPoint> points, std::vector<PointFit>* perPoint = nullptr);
 
 // A symmetric velocity axis for the residuals: from -HalfRange to +HalfRange km/s, with
 // ticks every TickStep (1, 2 or 5 times a power of ten), so that HalfRange = 2 TickStep.

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "orbit/massfunction.h"
 
-#include "orbit/numberformat.h"
-
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <string_view>
 
 namespace orbit {
 
@@ -22,14 +18,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // root leaves an error of about its square. The bound only guards against a runaway.
 constexpr int kMaxNewtonSteps = 12;
 constexpr double kNewtonTolerance = 1e-9;
-
-// Readouts at and above this are whole solar masses; below kExponentBelow the leading
-// zeros would crowd out the digits.
-constexpr double kWholeFrom = 100.0;
-constexpr double kExponentBelow = 1e-4;
-// One decimal from 10 to 100, and one more for each decade a value lies below that, so that
-// three significant digits remain.
-constexpr std::array<double, 5> kDecades{10.0, 1.0, 0.1, 0.01, 0.001};
 
 // sin i, exactly 0 at 0 and 180 degrees, where the library sine of pi/180 * 180 is not.
 double sineOfInclination(double degrees) {
@@ -70,36 +58,58 @@ double massRatioOnCurve(double q) {
     return small ? cubeRootQ * x : q * x;
 }
 
-// 10^n by squaring, in long double so that it stays finite down to the smallest double:
-// exact up to 10^27, beyond within a few units in the last place.
-long double powerOfTen(int n) {
-    long double result = 1;
-    long double base = 10;
-    for (; n > 0; n >>= 1, base *= base)
-        if ((n & 1) != 0)
-            result *= base;
-    return result;
+// The mass slider position, unrounded, that keeps `massFunction` at the inclination slider
+// position `inclinationPosition`: NaN for an invalid f, +infinity face on.
+Extended neededMassPosition(double massFunction, std::int32_t inclinationPosition,
+                            const SystemConstants& system) {
+    using namespace model;
+    // The inclination and star mass exactly as ConvertSliders and MassFunction take them.
+    const double inclination = static_cast<double>(Extended(inclinationPosition) / 10);
+    const double starMass = static_cast<double>(Extended(system.MassStar) / SolarMass);
+    const double mass = CompactMassOnCurve(massFunction, starMass, inclination);
+    const Extended unit = system.MegaSolarMassUnit ? MegaSolarMass : SolarMass;
+    return (Extended(mass) * SolarMass) * 100 / unit;
 }
 
-// v rounded to three significant digits, in long double so that the power of ten stays
-// finite down to the smallest double. The decimal exponent is that of v's exact decimal
-// expansion (std::to_chars prints all of its at most 767 digits, with no C library beneath
-// it) and the power of ten is built by squaring: log10l and powl came from the C library, and
-// beyond 10^27 the runtimes round the power differently, so that a value near a half
-// rounded to different digits on Windows.
-long double threeSignificantDigits(double v) {
-    char buffer[1024];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
-                                      std::chars_format::scientific, 800);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = text.find('e');
-    int exponent = 0; // "e-05", "e+12"
-    std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
-    if (text[e + 1] == '-')
-        exponent = -exponent;
-    const int power = 2 - exponent;
-    const long double scale = power >= 0 ? powerOfTen(power) : 1 / powerOfTen(-power);
-    return std::round(static_cast<long double>(v) * scale) / scale;
+// Whether the mass lies within the slider's range: from its lightest to its heaviest mass,
+// give or take a millionth of a step for the rounding of f and of its inversion (the mass
+// of a setting, turned into f and back, need not come back to the last bit).
+bool massSliderHolds(Extended position) {
+    constexpr Extended kSlack = 1e-6L;
+    const auto& slider = SliderOf(Slider::CompactMass);
+    return position >= slider.Minimum - kSlack && position <= slider.Maximum + kSlack;
+}
+
+// The position furthest from `from` towards `to` up to which every position holds its mass,
+// `from` holding. The needed mass falls monotonically from 0 to 90 degrees and rises from 90
+// to 180, so on either side of 90 the positions that hold form one run: a bisection finds
+// its end.
+std::int32_t furthestHolding(double massFunction, std::int32_t from, std::int32_t to,
+                             const SystemConstants& system) {
+    auto holds = [&](std::int32_t p) {
+        return massSliderHolds(neededMassPosition(massFunction, p, system));
+    };
+    if (holds(to))
+        return to;
+    std::int32_t good = from;
+    std::int32_t bad = to;
+    while (std::abs(bad - good) > 1) {
+        const std::int32_t middle = good + (bad - good) / 2;
+        (holds(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
+std::int32_t reachOnCurve(double massFunction, std::int32_t from, std::int32_t to,
+                          const SystemConstants& system) {
+    const bool crossesEdgeOn = (from < EdgeOnInclination && to > EdgeOnInclination) ||
+                               (from > EdgeOnInclination && to < EdgeOnInclination);
+    if (!crossesEdgeOn)
+        return furthestHolding(massFunction, from, to, system);
+    const std::int32_t upToEdgeOn = furthestHolding(massFunction, from, EdgeOnInclination, system);
+    if (upToEdgeOn != EdgeOnInclination)
+        return upToEdgeOn;
+    return furthestHolding(massFunction, EdgeOnInclination, to, system);
 }
 
 } // namespace
@@ -150,14 +160,7 @@ double MinimumCompactMass(double massFunction, double starMass) {
 
 std::int32_t MassPositionOnCurve(double massFunction, std::int32_t inclinationPosition,
                                  const SystemConstants& system) {
-    using namespace model;
-    // The inclination and star mass exactly as ConvertSliders and MassFunction take them.
-    const double inclination = static_cast<double>(Extended(inclinationPosition) / 10);
-    const double starMass = static_cast<double>(Extended(system.MassStar) / SolarMass);
-    const double mass = CompactMassOnCurve(massFunction, starMass, inclination);
-    const Extended unit = system.MegaSolarMassUnit ? MegaSolarMass : SolarMass;
-    const Extended position = (Extended(mass) * SolarMass) * 100 / unit;
-
+    const Extended position = neededMassPosition(massFunction, inclinationPosition, system);
     const auto& slider = SliderOf(Slider::CompactMass);
     if (!(position >= slider.Minimum)) // also a NaN from an invalid f
         return slider.Minimum;
@@ -166,26 +169,21 @@ std::int32_t MassPositionOnCurve(double massFunction, std::int32_t inclinationPo
     return static_cast<std::int32_t>(std::lround(position));
 }
 
+std::optional<InclinationSpan> ReachableInclinations(double massFunction, std::int32_t from,
+                                                     const SystemConstants& system) {
+    const auto& inclination = SliderOf(Slider::Inclination);
+    if (from < inclination.Minimum || from > inclination.Maximum ||
+        !massSliderHolds(neededMassPosition(massFunction, from, system)))
+        return std::nullopt;
+    return InclinationSpan{reachOnCurve(massFunction, from, inclination.Minimum, system),
+                           reachOnCurve(massFunction, from, inclination.Maximum, system)};
+}
+
 std::int32_t MassPositionOnCurve(const SliderPositions& sliders, std::int32_t inclinationPosition,
                                  const SystemConstants& system) {
     const OrbitElements elements = ConvertSliders(sliders, system.MegaSolarMassUnit);
     return MassPositionOnCurve(MassFunction(elements, system.MassStar), inclinationPosition,
                                system);
-}
-
-std::string FormatMassReadout(double solarMasses, std::string_view decimalSeparator) {
-    const double magnitude = std::fabs(solarMasses);
-    if (!std::isfinite(solarMasses) || magnitude >= kWholeFrom)
-        return FormatGeneral(std::round(solarMasses), decimalSeparator);
-    if (magnitude == 0.0)
-        return FormatFixed(0.0L, 2, decimalSeparator);
-    if (magnitude < kExponentBelow)
-        return FormatGeneral(threeSignificantDigits(solarMasses), decimalSeparator);
-    int decimals = 1;
-    for (const double decade : kDecades)
-        if (magnitude < decade)
-            ++decimals;
-    return FormatFixed(solarMasses, decimals, decimalSeparator);
 }
 
 } // namespace orbit

@@ -6,8 +6,7 @@
 #include "orbit/sliders.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <optional>
 
 namespace orbit {
 
@@ -45,16 +44,25 @@ double MinimumCompactMass(double massFunction, double starMass);
 std::int32_t MassPositionOnCurve(double massFunction, std::int32_t inclinationPosition,
                                  const SystemConstants& system);
 
+// The inclination slider positions that the curve of constant `massFunction` can be followed
+// to from the position `from` without the mass leaving the mass slider's range: every
+// position from First to Last (a span around `from`, within the inclination slider's range)
+// needs a mass from the slider's lightest to its heaviest (up to a millionth of a step). A
+// move along the curve stops at these ends instead of clamping the mass, which would change
+// the curve. None where `from` itself needs a mass outside: f == 0 (face on, every mass
+// gives the same flat curve), a NaN f, or an f that does not belong to `from`'s setting.
+struct InclinationSpan {
+    std::int32_t First = 0;
+    std::int32_t Last = 0;
+    friend constexpr bool operator==(const InclinationSpan&, const InclinationSpan&) = default;
+};
+std::optional<InclinationSpan> ReachableInclinations(double massFunction, std::int32_t from,
+                                                     const SystemConstants& system);
+
 // The same for a setting whose inclination slider alone moves to `inclinationPosition`.
 // During a drag, keep f of the setting where the drag began and use the overload above:
 // every rounded position moves f a little, and those steps would add up.
 std::int32_t MassPositionOnCurve(const SliderPositions& sliders, std::int32_t inclinationPosition,
                                  const SystemConstants& system);
-
-// Text of the read-only fields "Massenfunktion f(M)" and "Mindestmasse (edge on)", in solar
-// masses: three significant digits ("3,94", "1,90", "0,0123"), from 100 on the rounded
-// integer ("1532487"), from 10^15 and below 10^-4 the exponent form of FormatGeneral
-// ("1,23E-5"); 0 is "0,00".
-std::string FormatMassReadout(double solarMasses, std::string_view decimalSeparator);
 
 } // namespace orbit

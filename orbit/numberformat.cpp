@@ -103,6 +103,33 @@ std::string exponentForm(const Decimal& d, std::string_view separator, int minEx
     return out;
 }
 
+constexpr std::string_view kMinus = "\u2212";
+
+// `integerDigits` with a group separator before every third digit from the right, from
+// five digits on: four-digit numbers stay whole, as German typesetting has it.
+std::string groupDigits(const std::string& integerDigits) {
+    if (integerDigits.size() < 5)
+        return integerDigits;
+    std::string out;
+    for (std::size_t i = 0; i < integerDigits.size(); ++i) {
+        if (i > 0 && (integerDigits.size() - i) % 3 == 0)
+            out.append(DigitGroupSeparator);
+        out.push_back(integerDigits[i]);
+    }
+    return out;
+}
+
+std::string joinNumber(std::string_view sign, const std::string& integerDigits,
+                       const std::string& fraction, std::string_view separator) {
+    std::string out(sign);
+    out.append(groupDigits(integerDigits));
+    if (!fraction.empty()) {
+        out.append(separator);
+        out.append(fraction);
+    }
+    return out;
+}
+
 } // namespace
 
 std::string FormatGeneral(long double value, std::string_view decimalSeparator) {
@@ -187,6 +214,58 @@ std::string FormatDecimals(double value, int decimals, std::string_view decimalS
     if (const std::size_t point = text.find('.'); point != std::string::npos)
         text.replace(point, 1, decimalSeparator);
     return text;
+}
+
+std::string FormatFigure(double value, std::string_view decimalSeparator) {
+    constexpr int kSignificant = 3;
+    constexpr double kSmallest = 1e-6;
+    if (std::isnan(value))
+        return "\u2013";
+    if (std::isinf(value))
+        return value > 0 ? "\u221E" : std::string(kMinus) + "\u221E";
+    if (value == 0)
+        return "0";
+    if (std::fabs(value) < kSmallest) {
+        std::string bound = FormatDecimals(kSmallest, 6, decimalSeparator);
+        return value > 0 ? "< " + bound : "> " + std::string(kMinus) + bound;
+    }
+    // The three digits and the decade, rounded once: 0.9996 becomes 1.00, not 1.000.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, kSignificant - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::string digits{text[0], text[2], text[3]};
+    int exponent = 0;
+    const std::size_t e = text.find('e');
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    std::string integerDigits;
+    std::string fraction;
+    if (exponent >= kSignificant - 1) {
+        integerDigits = digits + std::string(static_cast<std::size_t>(exponent) - 2, '0');
+    } else if (exponent >= 0) {
+        integerDigits = digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+        fraction = digits.substr(static_cast<std::size_t>(exponent) + 1);
+    } else {
+        integerDigits = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return joinNumber(value < 0 ? kMinus : "", integerDigits, fraction, decimalSeparator);
+}
+
+std::string FormatAxisNumber(double value, int decimals, std::string_view decimalSeparator,
+                             bool plusSign) {
+    std::string text = FormatDecimals(std::fabs(value), decimals, ".");
+    const bool zero = text.find_first_not_of("0.") == std::string::npos;
+    const std::size_t point = text.find('.');
+    const std::string integerDigits = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    std::string_view sign;
+    if (!zero && value < 0)
+        sign = kMinus;
+    else if (!zero && plusSign)
+        sign = "+";
+    return joinNumber(sign, integerDigits, fraction, decimalSeparator);
 }
 
 } // namespace orbit

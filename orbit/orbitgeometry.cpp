@@ -27,6 +27,14 @@ OrbitShape MakeOrbitShape(const OrbitElements& elements, const DerivedQuantities
     return {derived.SemiMajorAxis / lengthUnit, elements.Eccentricity, elements.OmegaRad};
 }
 
+double PeakOrbitalSpeed(const OrbitElements& elements, const DerivedQuantities& derived,
+                        double massStar) {
+    const double e = elements.Eccentricity;
+    const double starShare = elements.MassBH / (elements.MassBH + massStar);
+    return kTwoPi * derived.SemiMajorAxis / elements.PeriodSec * starShare *
+           std::sqrt((1.0 + e) / (1.0 - e));
+}
+
 PlaneVector PeriastronDirection(const OrbitShape& orbit) {
     return {std::cos(orbit.OmegaRad), std::sin(orbit.OmegaRad)};
 }

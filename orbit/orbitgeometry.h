@@ -41,6 +41,16 @@ struct OrbitShape {
 OrbitShape MakeOrbitShape(const OrbitElements& elements, const DerivedQuantities& derived,
                           double lengthUnit = 1.0);
 
+// The visible star's highest speed on its own orbit around the common centre of mass, at
+// periastron, in m/s: 2 pi a / T * M / (M + m) * sqrt((1 + e) / (1 - e)), a the semi-major
+// axis of the relative orbit, M the compact mass and m the star's (`massStar`, kg). No
+// line-of-sight velocity of the curve exceeds it; it equals K (1 + e) / sin i.
+double PeakOrbitalSpeed(const OrbitElements& elements, const DerivedQuantities& derived,
+                        double massStar);
+
+// The speed of light, m/s.
+inline constexpr double SpeedOfLight = 299792458.0;
+
 // The observer lies towards -Y.
 inline constexpr PlaneVector EarthDirection{0.0, -1.0};
 

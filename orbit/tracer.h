@@ -47,6 +47,18 @@ TracePoint TraceStart(const TraceInput& input);
 // for that sample's row.
 double SampleVelocity(const TraceInput& input, double phi);
 
+// Decisions the fast arithmetic's bounds could not vouch for, by cause: each was then taken
+// another way (the model's own evaluation, or an interval rounded at both ends). Lemmas of
+// orbit/TRACER-BOUNDS.md in brackets.
+struct TraceFallbacks {
+    std::int64_t Step = 0;     // the next anomaly, small and near steps (5)
+    std::int64_t Row = 0;      // a row within its tolerance of a half (8)
+    std::int64_t RoughRow = 0; // a racing row beyond the chart, but not by its margin (9)
+    std::int64_t Column = 0;   // a column within its bound of a half (10)
+    std::int64_t Racing = 0;   // the next anomaly of a racing pass (7)
+    std::int64_t total() const { return Step + Row + RoughRow + Column + Racing; }
+};
+
 struct TraceResult {
     std::int64_t Passes = 0;
     double RadialVelocity = 0.0; // km/s, of the last sample
@@ -54,6 +66,7 @@ struct TraceResult {
     // Results (anomalies, rows, columns) the fast arithmetic could not vouch for and
     // evaluated as the extended arithmetic does; 0 for the extended arithmetic itself.
     std::int64_t ExtendedEvaluations = 0;
+    TraceFallbacks Fallbacks; // all 0 for the extended arithmetic
 };
 
 // Receives a trace as drawing calls. LineCanvas offers the same three operations; this

@@ -7,7 +7,7 @@
 # Usage: scripts/package-check.sh [build-dir]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh dpkg-dev file desktop-file-utils appstream lintian
+scripts/deps.sh dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
 
 build=${1:-build}
 if [[ ! -f $build/CMakeCache.txt ]]; then
@@ -33,6 +33,7 @@ expected=(
     usr/share/icons/hicolor/48x48/apps/$id.png
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/metainfo/$id.metainfo.xml
+    usr/share/mime/packages/$id.xml
     usr/share/doc/dunkle-begleiter/CHANGELOG
     usr/share/doc/dunkle-begleiter/LICENSE
     usr/share/doc/dunkle-begleiter/LICENSE-ESA-PL-Permissive-2.4.txt
@@ -54,10 +55,13 @@ grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "th
 
 desktop=$root/usr/share/applications/$id.desktop
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
-grep -qx "Exec=dunkle-begleiter" "$desktop" || fail "the desktop entry does not start dunkle-begleiter"
+grep -qx "Exec=dunkle-begleiter %f" "$desktop" ||
+    fail "the desktop entry does not start dunkle-begleiter with the file it is given"
 grep -qx "Categories=Education;Science;Astronomy;" "$desktop" || fail "the desktop entry's categories"
 grep -q '^Name=.' "$desktop" || fail "the desktop entry has no Name"
 grep -q '^Comment=.' "$desktop" || fail "the desktop entry has no Comment"
+mime=application/x-dunkle-begleiter-sitzung
+grep -qx "MimeType=$mime;" "$desktop" || fail "the desktop entry does not open $mime"
 
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
@@ -66,6 +70,18 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -q "<binary>dunkle-begleiter</binary>" "$metainfo" || fail "the metainfo does not provide the binary"
 grep -q "<project_license>GPL-2.0-or-later</project_license>" "$metainfo" ||
     fail "the metainfo does not give the project's licence"
+grep -q "<mediatype>$mime</mediatype>" "$metainfo" || fail "the metainfo does not provide $mime"
+
+echo "== the session files' type"
+# The installed entry builds into a MIME database that knows the files by their ending.
+XDG_DATA_DIRS=$root/usr/share update-mime-database "$root/usr/share/mime" ||
+    fail "update-mime-database does not take the installed entry"
+grep -qx "[0-9]*:$mime:\*\.dbsitzung" "$root/usr/share/mime/globs2" ||
+    fail "the MIME database does not know *.dbsitzung as $mime"
+[[ -f $root/usr/share/mime/application/x-dunkle-begleiter-sitzung.xml ]] ||
+    fail "the MIME database has no entry for $mime"
+# The database built here is no file of the package.
+find "$root/usr/share/mime" -mindepth 1 ! -path "$root/usr/share/mime/packages*" -delete
 
 echo "== licences and notices"
 doc=$root/usr/share/doc/dunkle-begleiter

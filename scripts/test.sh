@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh poppler-utils
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -14,11 +14,8 @@ std::vector<orbit::FitPoint> placeDots(int systemIndex) {
     const ChartDescription chart = describeChart(systemIndex);
     std::vector<orbit::FitPoint> points;
     points.reserve(chart.points.size());
-    for (const DataPoint& p : chart.points) {
-        const Pixel pixel = chart.pointPixel(p);
-        points.push_back(
-            {chartDays(chart.timeUnit, p.t), p.rvKmS, p.errKmS, pixel.column, pixel.row});
-    }
+    for (const DataPoint& p : chart.points)
+        points.push_back({chartDays(chart.timeUnit, p.t), p.rvKmS, p.errKmS});
     return points;
 }
 
@@ -35,10 +32,6 @@ std::span<const orbit::FitPoint> fitPoints(int systemIndex) {
     if (systemIndex < 0 || systemIndex >= SystemCount)
         return {};
     return all[static_cast<std::size_t>(systemIndex)];
-}
-
-double dotRadius(int systemIndex) {
-    return SystemAt(systemIndex).DotSizePx / 2.0;
 }
 
 } // namespace systems

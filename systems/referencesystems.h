@@ -20,7 +20,7 @@ struct ReferenceSystem {
     orbit::SystemConstants Constants;
     orbit::SliderPositions Fit; // "optimaler Fit"
     TimeUnit DataTime;          // unit of the data table's time column
-    int DotSizePx;              // a chart dot's size across; half of it is the reach of a hit
+    int DotSizePx;              // a chart dot's size across
 };
 
 // The six systems in radio-button order. Everything that has one thing per system (the

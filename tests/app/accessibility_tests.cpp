@@ -207,25 +207,27 @@ TEST(Keyboard, TheHistoryKeepsTheLatestStepsOnly) {
 }
 
 // On a screen smaller than the layout the window scrolls: every control of the layout and
-// each screen's buttons can be brought into view. At full size there is nothing to scroll.
+// each screen's buttons can be brought into view. Where the panel does not fit beside the
+// controls it goes below them, and the window scrolls up and down only. At full size there
+// is nothing to scroll.
 TEST(SmallScreens, EveryControlCanBeScrolledIntoView) {
     struct Case {
         QSize clientArea;
         bool horizontal, vertical; // the scroll bars that show
     };
     const Case cases[] = {{{1280, 675}, false, true},
-                          {{1024, 723}, true, true}, // the horizontal bar takes some height
+                          {{1024, 723}, false, true},
                           {{1366, 723}, false, false},
-                          {{1064, 720}, false, false}};
+                          {{1064, 720}, false, true}};
     for (const Case& c : cases) {
         const QSize size = c.clientArea;
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         auto form = openWindow(size);
-        const QRect viewport = form->Scroller->viewport()->rect();
         // Whatever of the control its panel lets show lies within the window's client area.
         auto reachable = [&](QWidget* w) {
             form->Scroller->ensureWidgetVisible(w, 0, 0);
             QApplication::processEvents();
+            const QRect viewport = form->Scroller->viewport()->rect();
             const QRect shown = w->visibleRegion().boundingRect();
             const QRect at(w->mapTo(form->Scroller->viewport(), shown.topLeft()), shown.size());
             return !shown.isEmpty() && viewport.contains(at);

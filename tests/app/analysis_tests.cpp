@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +35,7 @@ QString field(const TForm1& form, const char* accessibleName) {
     return {};
 }
 
-const char* const kFigures[] = {"Abweichung (RMS)", "Getroffene Punkte", "Chi-Quadrat pro Punkt"};
+const char* const kFigures[] = {"Abweichung (RMS)", "Punkte innerhalb 2σ", "Chi-Quadrat pro Punkt"};
 
 TEST(Analysis, FiguresFollowEveryRedrawAndShowADashWithoutACurve) {
     auto form = openWindow();
@@ -46,8 +48,10 @@ TEST(Analysis, FiguresFollowEveryRedrawAndShowADashWithoutACurve) {
     EXPECT_EQ(q.Inside, q.Points);
     EXPECT_EQ(field(*form, "Abweichung (RMS)"),
               QString::fromStdString(app::FigureText(q.RmsKmS, ",")) + QStringLiteral(" km/s"));
-    EXPECT_EQ(field(*form, "Getroffene Punkte"),
-              QStringLiteral("%1 von %2").arg(q.Touched).arg(q.Points));
+    EXPECT_EQ(field(*form, "Punkte innerhalb 2σ"),
+              QStringLiteral("%1 von %2").arg(q.Within2Sigma).arg(q.Points));
+    // Gaia BH1's best fit, as its data's README records it: 14 of the 41 points within 2σ.
+    EXPECT_EQ(field(*form, "Punkte innerhalb 2σ"), QStringLiteral("14 von 41"));
     EXPECT_EQ(field(*form, "Chi-Quadrat pro Punkt"),
               QString::fromStdString(app::FigureText(q.ChiSquarePerPoint, ",")));
 
@@ -72,9 +76,9 @@ TEST(Analysis, DotsLeftOfTheCurvesStartAreCountedApart) {
     form->ScrollBar5->setPosition(200); // the curve now starts on day 115
     const orbit::FitQuality& q = form->Analysis->fitQuality()->quality();
     ASSERT_GT(q.Points - q.Inside, 0);
-    EXPECT_EQ(field(*form, "Getroffene Punkte"),
+    EXPECT_EQ(field(*form, "Punkte innerhalb 2σ"),
               QStringLiteral("%1 von %2 (%3 außerhalb der Kurve)")
-                  .arg(q.Touched)
+                  .arg(q.Within2Sigma)
                   .arg(q.Points)
                   .arg(q.Points - q.Inside));
 }
@@ -111,25 +115,50 @@ TEST(Analysis, BestFitSoFarIsKeptPerSystemAndRestoresItsPositions) {
     EXPECT_EQ(field(*form, "Abweichung (RMS)"), bestText);
 }
 
-TEST(Analysis, HiddenUnderTheScreensAndInANarrowWindow) {
-    auto form = openWindow();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    form->Button5->click(); // "Info"
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->Button7->click();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    form->Button9->click(); // "Daten"
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->Button11->click();
-    EXPECT_TRUE(form->Analysis->isVisible());
+TEST(Analysis, HiddenUnderTheScreensOnly) {
+    for (const QSize size : {QSize(1366, 709), QSize(1100, 800)}) {
+        auto form = openWindow(size);
+        EXPECT_TRUE(form->Analysis->isVisible());
+        form->Button5->click(); // "Info"
+        EXPECT_FALSE(form->Analysis->isVisible());
+        form->Button7->click();
+        EXPECT_TRUE(form->Analysis->isVisible());
+        form->Button9->click(); // "Daten"
+        EXPECT_FALSE(form->Analysis->isVisible());
+        form->Button11->click();
+        EXPECT_TRUE(form->Analysis->isVisible());
+    }
+}
 
-    form->resize(1100, 800);
-    QApplication::processEvents();
-    EXPECT_FALSE(form->Analysis->isVisible());
-    form->resize(1356, 800);
-    QApplication::processEvents();
-    EXPECT_TRUE(form->Analysis->isVisible());
-    EXPECT_EQ(form->Analysis->geometry(), QRect(956, 8, 400, 701));
+// Beside the controls where the client area takes both side by side, scrolling up and down
+// at most (with the 12-pixel scroll bar, 1366 pixels are enough); below them where it does
+// not, and then the window scrolls up and down only.
+TEST(Analysis, BesideTheControlsWhereTheyFitBelowThemWhereNot) {
+    struct Case {
+        QSize clientArea;
+        bool beside;
+        bool vertical; // the vertical scroll bar shows
+    };
+    const Case cases[] = {
+        {{1366, 709}, true, false}, {{1354, 709}, true, false},  {{1353, 709}, false, true},
+        {{1366, 700}, true, true},  {{1365, 700}, false, true},  {{1280, 741}, false, true},
+        {{960, 510}, false, true},  {{1920, 1021}, true, false},
+    };
+    const QRect beside(954, 8, 400, 701);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientArea.width() << " x " << c.clientArea.height());
+        auto form = openWindow(c.clientArea);
+        EXPECT_TRUE(form->Analysis->isVisible());
+        EXPECT_EQ(form->Analysis->geometry(),
+                  c.beside ? beside : QRect(QPoint(10, 717), beside.size()));
+        EXPECT_FALSE(form->Scroller->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(form->Scroller->verticalScrollBar()->isVisible(), c.vertical);
+        // The whole panel lies within the content, the layout's margin below it.
+        EXPECT_TRUE(form->Content->rect().contains(form->Analysis->geometry()));
+        if (!c.beside) {
+            EXPECT_EQ(form->Content->height(), 717 + 701 + 8);
+        }
+    }
 }
 
 // The panel adds to the layout and takes nothing from it: the chart area shows exactly the
@@ -156,11 +185,12 @@ TEST(Analysis, NeverChangesAPixelOfTheChartArea) {
 #include "orbit/orbitsetup.h"
 
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
 double germanNumber(QString text) {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    text.replace(QLatin1Char(','), QLatin1Char('.')).remove(QChar(0xA0));
     bool ok = false;
     const double v = text.toDouble(&ok);
     EXPECT_TRUE(ok) << text.toStdString();
@@ -253,8 +283,14 @@ TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
     form->Button3->click();
     const app::OrbitView* orbitView = form->Analysis->orbitView();
     ASSERT_TRUE(orbitView->starAnomaly());
-    // Until the mouse comes, the star is at the curve's first sample: the far point.
-    EXPECT_EQ(*orbitView->starAnomaly(), orbit::StartAnomaly);
+    // Until the mouse comes, the star is at the chart's first visible time, day 0 (the curve
+    // starts left of the chart, on day -48).
+    const std::shared_ptr<const orbit::Curve> shown = form->shownCurve();
+    ASSERT_TRUE(shown);
+    const std::optional<double> atDayZero = orbit::AnomalyAtTime(
+        shown->Samples, shown->Axis.TimeStep, shown->Axis.secondsAt(orbit::LeftMarginPx));
+    EXPECT_EQ(orbitView->starAnomaly(), atDayZero);
+    EXPECT_NE(*orbitView->starAnomaly(), orbit::StartAnomaly);
 
     const QImage traced = form->traceBitmap()->image();
     const int draws = form->drawCount();
@@ -279,7 +315,94 @@ TEST(Analysis, HoveringOverTheChartMovesOnlyTheCursorAndTheStar) {
     QApplication::sendEvent(form->PaintBox1, &leave);
     EXPECT_FALSE(form->PaintBox1->cursorColumn());
     EXPECT_EQ(screenChart(*form), rgb32(traced));
-    EXPECT_EQ(*orbitView->starAnomaly(), orbit::StartAnomaly);
+    EXPECT_EQ(orbitView->starAnomaly(), atDayZero);
+}
+
+// The orbit view takes the keyboard: Tab reaches it after the panel's figures, and its keys
+// step the time, which the chart marks as it marks the mouse's; nothing is traced.
+TEST(Analysis, KeysInTheOrbitViewStepTheChartsTime) {
+    auto form = openWindow();
+    form->Button3->click();
+    app::OrbitView* orbitView = form->Analysis->orbitView();
+    QWidget* last = form->Analysis->massInclination()->minimumMassField();
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), orbitView);
+
+    const QImage traced = form->traceBitmap()->image();
+    const int draws = form->drawCount();
+    QTest::keyClick(orbitView, Qt::Key_Right);
+    QTest::keyClick(orbitView, Qt::Key_Right);
+    EXPECT_EQ(form->PaintBox1->cursorColumn(), orbit::LeftMarginPx + 20);
+    const QImage screen = screenChart(*form);
+    EXPECT_EQ(QColor(screen.pixel(orbit::LeftMarginPx + 20, 100)),
+              platform::PaintBox::CursorColour);
+    EXPECT_EQ(orbitView->shownColumn(), orbit::LeftMarginPx + 20.0);
+    EXPECT_TRUE(orbitView->readout().startsWith(QStringLiteral("Tag 11,5:")))
+        << orbitView->readout().toStdString();
+    EXPECT_EQ(form->traceBitmap()->image(), traced);
+    EXPECT_EQ(form->drawCount(), draws);
+}
+
+// Past the inclination where Gaia BH1's curve needs more than the mass slider's 40 solar
+// masses, a drag stops: at the last inclination whose mass the slider can still set, the
+// curve (amplitude and mass function) as it was, and a note that says so. Before, the mass was
+// clamped and the curve changed: K from 65,36 to 10,94 km/s.
+TEST(Analysis, DraggingAlongTheMassCurveStopsAtTheMassSlidersEnd) {
+    auto form = openWindow();
+    form->Button3->click();
+    const QString k0 = form->Edit6->text();
+    const QString f0 = field(*form, "Massenfunktion f(M)");
+    app::MassInclinationDiagram* diagram = form->Analysis->massInclination()->diagram();
+    EXPECT_TRUE(diagram->limitNote().isEmpty());
+    const systems::ReferenceSystem& bh1 = systems::SystemAt(systems::GaiaBH1);
+    const double f =
+        orbit::MassFunction(orbit::ConvertSliders(bh1.Fit, false), bh1.Constants.MassStar);
+    const std::optional<orbit::InclinationSpan> span =
+        orbit::ReachableInclinations(f, bh1.Fit.Inclination, bh1.Constants);
+    ASSERT_TRUE(span);
+    ASSERT_GT(span->First, 45);
+
+    const double y = diagram->height() / 2.0;
+    mouse(diagram, QEvent::MouseButtonPress, {diagram->xOfInclination(60), y}, Qt::LeftButton);
+    mouse(diagram, QEvent::MouseMove, {diagram->xOfInclination(4.5), y}, Qt::LeftButton);
+    mouse(diagram, QEvent::MouseButtonRelease, {diagram->xOfInclination(4.5), y}, Qt::NoButton);
+    EXPECT_EQ(form->session().positions().Inclination, span->First);
+    // Within the last inclination step's worth of mass below the slider's 40 solar masses.
+    EXPECT_LE(form->session().positions().CompactMass, 4000);
+    EXPECT_GT(form->session().positions().CompactMass, 3900);
+    EXPECT_LE(std::fabs(germanNumber(form->Edit6->text()) - germanNumber(k0)), 0.05)
+        << form->Edit6->text().toStdString();
+    EXPECT_EQ(field(*form, "Massenfunktion f(M)"), f0);
+    EXPECT_EQ(diagram->limitNote(), QStringLiteral("Regler M_BH am Ende: 40,0"));
+
+    // The keys go no further either; back along the curve the note goes.
+    diagram->setFocus();
+    QTest::keyClick(diagram, Qt::Key_Left);
+    EXPECT_EQ(form->session().positions().Inclination, span->First);
+    QTest::keyClick(diagram, Qt::Key_Right);
+    EXPECT_GT(form->session().positions().Inclination, span->First);
+    EXPECT_LT(form->session().positions().CompactMass, 4000);
+    EXPECT_TRUE(diagram->limitNote().isEmpty());
+}
+
+// Seen face on every mass gives the same flat curve: there is no curve to move along, and a
+// drag changes nothing.
+TEST(Analysis, FromFaceOnTheDiagramMovesNothing) {
+    auto form = openWindow();
+    form->Button3->click();
+    form->ScrollBar6->setPosition(0);
+    const orbit::SliderPositions faceOn = form->session().positions();
+    ASSERT_EQ(faceOn.Inclination, 0);
+    app::MassInclinationDiagram* diagram = form->Analysis->massInclination()->diagram();
+    const int draws = form->drawCount();
+    const double y = diagram->height() / 2.0;
+    mouse(diagram, QEvent::MouseButtonPress, {diagram->xOfInclination(90), y}, Qt::LeftButton);
+    mouse(diagram, QEvent::MouseButtonRelease, {diagram->xOfInclination(90), y}, Qt::NoButton);
+    diagram->setFocus();
+    QTest::keyClick(diagram, Qt::Key_Right);
+    EXPECT_EQ(form->session().positions(), faceOn);
+    EXPECT_EQ(form->drawCount(), draws);
 }
 
 } // namespace
@@ -294,8 +417,8 @@ namespace {
 std::shared_ptr<const orbit::Curve> curveOf(int system, const orbit::SliderPositions& positions) {
     const systems::ReferenceSystem& row = systems::SystemAt(system);
     return std::make_shared<const orbit::Curve>(
-        orbit::MakeCurve({system, positions, row.Constants, row.Calibration,
-                          systems::fitPoints(system), systems::dotRadius(system)}));
+        orbit::MakeCurve(
+            {system, positions, row.Constants, row.Calibration, systems::fitPoints(system)}));
 }
 
 // A view shows the curve it is handed and keeps nothing of the window: handed none, or one of
@@ -330,7 +453,10 @@ TEST(AnalysisViews, ShowTheCurveTheyAreHandedAndNothingElse) {
     app::OrbitView orbitView;
     orbitView.showCurve(fit, ",");
     ASSERT_TRUE(orbitView.starAnomaly());
-    EXPECT_EQ(*orbitView.starAnomaly(), fit->Samples.front().TrueAnomaly);
+    // At the chart's first visible time, day 0: the curve starts left of it, on day -48.
+    EXPECT_EQ(orbitView.starAnomaly(),
+              orbit::AnomalyAtTime(fit->Samples, fit->Axis.TimeStep,
+                                   fit->Axis.secondsAt(orbit::LeftMarginPx)));
     orbitView.showCurve(nullptr, ",");
     EXPECT_FALSE(orbitView.starAnomaly());
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window tests that matter on screens with two device pixels per pixel, run in an
-// offscreen application scaled by two, the way a desktop set to 200 % (or to 150 %, which
+// offscreen application scaled by two, the way a desktop set to 200 % (or to 175 %, which
 // the program rounds to 2) shows it.
 #include "assets/fonts.h"
 

@@ -189,6 +189,18 @@ TEST_F(ScreenPictures, FormulasAreReadableAsText) {
         EXPECT_TRUE(text.contains(QStringLiteral("Formel %1: ").arg(n))) << n;
 }
 
+// Formula (1) with the sign the program draws: v = +K (cos(phi + omega) + e cos omega), a
+// receding star above the chart's 0 km/s line. A student computing by hand gets the chart's
+// sign.
+TEST_F(ScreenPictures, FormulaOneHasTheSignOfTheDrawnCurve) {
+    const QString text = allText(info());
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Formel 1: v_z von phi von t gleich 2 pi mal a mal M mal sin(i), geteilt durch T mal "
+        "(M plus m) mal Wurzel aus (1 minus e hoch 2), mal (cos(phi von t plus omega) plus e "
+        "mal cos(omega)).")));
+    EXPECT_FALSE(text.contains(QStringLiteral("gleich minus")));
+}
+
 // The wording comes from the flags the caller passes, not from text written for one state of
 // the data: a flag turned over turns the overview and that system's note with it.
 TEST(DataScreenWording, FollowsTheMeasuredFlags) {

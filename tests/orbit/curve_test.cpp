@@ -16,12 +16,12 @@ using namespace orbit_test;
 
 // Three dots on the Gaia BH1 chart, one left of any curve's start.
 const std::vector<orbit::FitPoint> kDots{
-    {-200.0, 10.0, 2.0, 50, 300}, {40.0, 20.0, 1.0, 120, 268}, {120.0, -5.0, 3.0, 258, 332}};
+    {-200.0, 10.0, 2.0}, {40.0, 20.0, 1.0}, {120.0, -5.0, 3.0}};
 
 orbit::CurveRequest requestFor(int system, const orbit::SliderPositions& positions,
                                std::span<const orbit::FitPoint> dots = {}) {
     const systems::ReferenceSystem& row = systemAt(system);
-    return {system, positions, row.Constants, row.Calibration, dots, 3.5};
+    return {system, positions, row.Constants, row.Calibration, dots};
 }
 
 void expectSameCurve(const orbit::Curve& a, const orbit::Curve& b) {
@@ -81,10 +81,11 @@ TEST(Curve, CarriesItsFitFiguresAgainstTheDotsItWasGiven) {
     const orbit::Curve curve = orbit::MakeCurve(request);
     std::vector<orbit::PointFit> fits;
     const orbit::FitQuality expected =
-        orbit::EvaluateFit(curve.Setup.Trace, curve.Samples, kDots, 3.5, &fits);
+        orbit::EvaluateFit(curve.Setup.Trace, curve.Samples, kDots, &fits);
     EXPECT_EQ(curve.Quality.Points, 3);
     EXPECT_EQ(curve.Quality.Inside, expected.Inside);
     EXPECT_EQ(curve.Quality.RmsKmS, expected.RmsKmS);
+    EXPECT_EQ(curve.Quality.Within2Sigma, expected.Within2Sigma);
     ASSERT_EQ(curve.Fits.size(), 3u);
     EXPECT_FALSE(curve.Fits[0].Inside) << "day -200 lies before the curve's start";
     EXPECT_TRUE(curve.Fits[1].Inside);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -33,19 +34,61 @@ TEST(FitQuality, ResidualAgainstTheSamplesInterpolatedByHand) {
     const std::vector<orbit::TraceSample> samples{
         {0.0, 50, 90}, {kPi / 2, 51, 100}, {kPi, 52, 110}};
     const std::vector<orbit::FitPoint> points{
-        {0.25, 2.0, 0.5, 50, 80},  // curve 1 - 0.25 = 0.75: residual 1.25, chi 2.5
-        {1.5, -1.0, 1.0, 52, 110}, // curve -0.5: residual -0.5, chi 0.5
+        {0.25, 2.0, 0.5}, // curve 1 - 0.25 = 0.75: residual 1.25, chi 2.5
+        {1.5, -1.0, 1.0}, // curve -0.5: residual -0.5, chi 0.5
+        {0.5, 1.25, 0.5}, // curve 0.5: residual 0.75, chi 1.5
     };
     std::vector<orbit::PointFit> fits;
-    const orbit::FitQuality q = orbit::EvaluateFit(in, samples, points, 3.5, &fits);
-    ASSERT_EQ(fits.size(), 2u);
+    const orbit::FitQuality q = orbit::EvaluateFit(in, samples, points, &fits);
+    ASSERT_EQ(fits.size(), 3u);
     EXPECT_TRUE(fits[0].Inside);
     EXPECT_NEAR(fits[0].ResidualKmS, 1.25, 1e-12);
     EXPECT_NEAR(fits[1].ResidualKmS, -0.5, 1e-12);
-    EXPECT_EQ(q.Points, 2);
-    EXPECT_EQ(q.Inside, 2);
-    EXPECT_NEAR(q.RmsKmS, std::sqrt((1.25 * 1.25 + 0.25) / 2), 1e-12);
-    EXPECT_NEAR(q.ChiSquarePerPoint, (2.5 * 2.5 + 0.5 * 0.5) / 2, 1e-12);
+    EXPECT_NEAR(fits[2].ResidualKmS, 0.75, 1e-12);
+    EXPECT_EQ(fits[0].Band, orbit::ResidualBand::Beyond);
+    EXPECT_EQ(fits[1].Band, orbit::ResidualBand::Within1Sigma);
+    EXPECT_EQ(fits[2].Band, orbit::ResidualBand::Within2Sigma);
+    EXPECT_EQ(q.Points, 3);
+    EXPECT_EQ(q.Inside, 3);
+    EXPECT_EQ(q.Within1Sigma, 1);
+    EXPECT_EQ(q.Within2Sigma, 2);
+    EXPECT_NEAR(q.RmsKmS, std::sqrt((1.25 * 1.25 + 0.25 + 0.75 * 0.75) / 3), 1e-12);
+    EXPECT_NEAR(q.ChiSquarePerPoint, (2.5 * 2.5 + 0.5 * 0.5 + 1.5 * 1.5) / 3, 1e-12);
+}
+
+// A dot counts as hit when its residual is at most twice its uncertainty; the residual plot
+// colours it by the band. Both bounds belong to the inner band.
+TEST(FitQuality, BandOfAResidualAgainstItsUncertainty) {
+    using enum orbit::ResidualBand;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double residual;
+        double sigma;
+        orbit::ResidualBand band;
+    };
+    const Case cases[] = {
+        {"on the curve", 0.0, 1.0, Within1Sigma},
+        {"exactly sigma above", 1.5, 1.5, Within1Sigma},
+        {"exactly sigma below", -1.5, 1.5, Within1Sigma},
+        {"just beyond sigma", std::nextafter(1.5, inf), 1.5, Within2Sigma},
+        {"exactly 2 sigma above", 0.2, 0.1, Within2Sigma},
+        {"exactly 2 sigma below", -3.0, 1.5, Within2Sigma},
+        {"just beyond 2 sigma", std::nextafter(3.0, inf), 1.5, Beyond},
+        {"just beyond 2 sigma below", -std::nextafter(3.0, inf), 1.5, Beyond},
+        {"S2 at periastron: +793 km/s at 36 km/s", 793.0, 36.0, Beyond},
+        {"a wild curve: 187 km/s off a 0.1 km/s dot", -187.0, 0.1, Beyond},
+        {"no uncertainty, on the curve", 0.0, 0.0, Within1Sigma},
+        {"no uncertainty, a little off", 1e-9, 0.0, Beyond},
+        {"a negative uncertainty", 0.5, -1.0, Beyond},
+        {"a NaN residual", std::numeric_limits<double>::quiet_NaN(), 1.0, Beyond},
+        {"an infinite residual", inf, 1.0, Beyond},
+    };
+    for (const Case& c : cases) {
+        const orbit::ResidualBand band = orbit::BandOf(c.residual, c.sigma);
+        EXPECT_EQ(band, c.band) << c.what;
+        EXPECT_EQ(orbit::CountsAsHit(band), c.band != Beyond) << c.what;
+    }
 }
 
 TEST(FitQuality, DotsOutsideTheTracedTimesCountInNoFigureButTheirNumber) {
@@ -54,73 +97,33 @@ TEST(FitQuality, DotsOutsideTheTracedTimesCountInNoFigureButTheirNumber) {
     const std::vector<orbit::TraceSample> samples{
         {0.0, 53, 90}, {kPi / 2, 54, 100}, {kPi, 55, 110}};
     const std::vector<orbit::FitPoint> points{
-        {2.9, 0.0, 1.0, 53, 100}, // just before the curve's start
-        {3.5, 0.5, 1.0, 54, 95},  // covered: curve 0.5, residual 0
-        {5.0, 0.0, 1.0, 55, 100}, // on the last sample: no sample after it
-        {7.0, 0.0, 1.0, 57, 100}, // after the curve
+        {2.9, 0.0, 1.0}, // just before the curve's start
+        {3.5, 0.5, 1.0}, // covered: curve 0.5, residual 0
+        {5.0, 0.0, 1.0}, // on the last sample: no sample after it
+        {7.0, 0.0, 1.0}, // after the curve
     };
     std::vector<orbit::PointFit> fits;
-    const orbit::FitQuality q = orbit::EvaluateFit(in, samples, points, 3.5, &fits);
+    const orbit::FitQuality q = orbit::EvaluateFit(in, samples, points, &fits);
     EXPECT_EQ(q.Points, 4);
     EXPECT_EQ(q.Inside, 1);
     EXPECT_FALSE(fits[0].Inside);
     EXPECT_TRUE(fits[1].Inside);
     EXPECT_FALSE(fits[2].Inside);
     EXPECT_FALSE(fits[3].Inside);
-    EXPECT_FALSE(fits[0].Touched);
+    // A dot the curve does not cover is no hit, however near its velocity lies.
+    EXPECT_EQ(fits[0].Band, orbit::ResidualBand::Beyond);
+    EXPECT_EQ(fits[3].Band, orbit::ResidualBand::Beyond);
     EXPECT_NEAR(q.RmsKmS, 0.0, 1e-12);
-    EXPECT_EQ(q.Touched, fits[1].Touched ? 1 : 0);
-}
-
-// Distances to the polyline as drawn: from the move-to point through the samples, leaving
-// out the segments drawn with the clear pen (those ending left of column 50).
-TEST(FitQuality, TouchedDotsLieWithinTheirRadiusOfTheDrawnPolyline) {
-    struct Case {
-        const char* what;
-        std::int32_t offset;
-        std::vector<orbit::TraceSample> samples;
-        orbit::FitPoint dot;
-        double distance;
-    };
-    // The move-to point lies in the curve's first column, on row
-    // round(100 + 0.00027376 * 1000 m/s * 10) = 103.
-    const Case cases[] = {
-        {"on a steep segment",
-         0,
-         {{0, 50, 100}, {0, 51, 110}, {0, 52, 120}},
-         {1.0, 0, 1, 51, 113},
-         3 / std::sqrt(101.0)},
-        {"beside the move-to segment, drawn at offset 0",
-         0,
-         {{0, 50, 90}, {0, 51, 90}},
-         {0.0, 0, 1, 52, 102},
-         2.0},
-        {"beside a vertex", 0, {{0, 50, 100}, {0, 51, 100}}, {0.0, 0, 1, 45, 100}, 5.0},
-        {"near clear segments only",
-         -3,
-         {{0, 47, 100}, {0, 48, 100}, {0, 49, 100}, {0, 53, 140}},
-         {-2.5, 0, 1, 44, 100},
-         5.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const orbit::TraceInput in = dayStepInput(c.offset);
-        std::vector<orbit::PointFit> fits;
-        const std::vector<orbit::FitPoint> dots{c.dot};
-        const orbit::FitQuality q = orbit::EvaluateFit(in, c.samples, dots, 3.5, &fits);
-        ASSERT_TRUE(fits[0].Inside);
-        EXPECT_NEAR(fits[0].DistancePx, c.distance, 1e-9);
-        EXPECT_EQ(fits[0].Touched, c.distance <= 3.5);
-        EXPECT_EQ(q.Touched, c.distance <= 3.5 ? 1 : 0);
-    }
+    EXPECT_EQ(q.Within1Sigma, 1);
+    EXPECT_EQ(q.Within2Sigma, 1);
 }
 
 TEST(FitQuality, NoSamplesNoFigures) {
-    const std::vector<orbit::FitPoint> dots{{1.0, 0, 1, 51, 100}};
-    const orbit::FitQuality q = orbit::EvaluateFit(dayStepInput(), {}, dots, 3.5);
+    const std::vector<orbit::FitPoint> dots{{1.0, 0, 1}};
+    const orbit::FitQuality q = orbit::EvaluateFit(dayStepInput(), {}, dots);
     EXPECT_EQ(q.Points, 1);
     EXPECT_EQ(q.Inside, 0);
-    EXPECT_EQ(q.Touched, 0);
+    EXPECT_EQ(q.Within2Sigma, 0);
 }
 
 } // namespace
@@ -131,7 +134,7 @@ TEST(FitQuality, ResidualScaleFitsTheTypicalResidualsAndLetsOutliersGo) {
     auto fitsOf = [](std::initializer_list<double> residuals) {
         std::vector<orbit::PointFit> fits;
         for (const double r : residuals)
-            fits.push_back({true, r, 0.0, true});
+            fits.push_back({true, r});
         return fits;
     };
     struct Case {
@@ -142,9 +145,9 @@ TEST(FitQuality, ResidualScaleFitsTheTypicalResidualsAndLetsOutliersGo) {
     };
     std::vector<orbit::PointFit> s2Like = fitsOf({});
     for (int i = 0; i < 42; ++i)
-        s2Like.push_back({true, (i % 2 ? 1 : -1) * 20.0 * (i % 7) / 6, 0.0, true});
-    s2Like.push_back({true, 793.0, 0.0, true});
-    s2Like.push_back({true, 784.0, 0.0, true});
+        s2Like.push_back({true, (i % 2 ? 1 : -1) * 20.0 * (i % 7) / 6});
+    s2Like.push_back({true, 793.0});
+    s2Like.push_back({true, 784.0});
     const Case cases[] = {
         {"small residuals", fitsOf({0.1, -0.2, 0.15, 0.05}), 0.2, 0.1},
         {"a few km/s", fitsOf({2.0, -3.1, 1.0, 0.5, -2.9}), 4.0, 2.0},
@@ -160,7 +163,7 @@ TEST(FitQuality, ResidualScaleFitsTheTypicalResidualsAndLetsOutliersGo) {
     }
     // Dots the curve does not cover play no part.
     std::vector<orbit::PointFit> withOutside = fitsOf({1.0});
-    withOutside.push_back({false, 500.0, 0.0, false});
+    withOutside.push_back({false, 500.0});
     EXPECT_DOUBLE_EQ(orbit::ChooseResidualScale(withOutside).HalfRangeKmS, 2.0);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -288,47 +289,102 @@ TEST(MassFunction, DragBeyondTheSliderRangeClamps) {
             << c.what;
 }
 
-TEST(MassFunction, ReadoutFormat) {
-    struct Case {
-        double value;
-        const char* separator;
-        const char* expected;
+// The span of inclinations along which a move keeps the curve: at its ends the mass the
+// curve needs (bisected independently, in mass-slider steps) still lies in the slider's
+// range, one position further it does not. Outside the span a move would have to clamp the
+// mass and so change the curve.
+TEST(MassFunction, ReachableInclinationsEndWhereTheMassLeavesTheSlider) {
+    const auto& massSlider = orbit::SliderOf(orbit::Slider::CompactMass);
+    auto neededPosition = [](int system, double f, std::int32_t inclination) {
+        const systems::ReferenceSystem& sys = systemAt(system);
+        const double unit = sys.Constants.MegaSolarMassUnit ? 1e6 : 1.0;
+        if (inclination == 0 || inclination == 1800)
+            return kInfinity;
+        return static_cast<double>(
+                   bisectCompactMass(f, sys.Constants.MassStar / kSolarMass, inclination / 10.0)) /
+               unit * 100;
     };
-    constexpr std::array<Case, 22> kCases{{
-        {3.9352, ",", "3,94"},        {1.9, ",", "1,90"},
-        {0.0123, ",", "0,0123"},      {0.5, ",", "0,500"},
-        {0.001, ",", "0,00100"},      {2.5e-4, ",", "0,000250"},
-        {12.34, ",", "12,3"},         {99.94, ",", "99,9"},
-        {99.96, ",", "100,0"}, // rounds into the next decade: one digit more
-        {9.996, ",", "10,00"},        {100.0, ",", "100"},
-        {100.4, ",", "100"},          {1532486.7, ",", "1532487"},
-        {4e6, ",", "4000000"},        {0.0, ",", "0,00"},
-        {1.23456e-5, ",", "1,23E-5"}, {9.9e-5, ",", "9,9E-5"},
-        {1.5e15, ",", "1,5E15"},      {1e20, ",", "1E20"},
-        {kInfinity, ",", "INF"},      {3.9352, ".", "3.94"},
-        {0.0123, ".", "0.0123"},
-    }};
-    for (const Case& c : kCases)
-        EXPECT_EQ(orbit::FormatMassReadout(c.value, c.separator), c.expected) << c.value;
+    auto holds = [&](double position) {
+        return position >= massSlider.Minimum - 1e-6 && position <= massSlider.Maximum + 1e-6;
+    };
+    struct Case {
+        const char* what;
+        int system;
+        orbit::SliderPositions sliders;
+        bool reachesEdgeOn; // the span runs through 90 degrees
+    };
+    orbit::SliderPositions lightAndTilted = bestFit(GaiaBH1);
+    lightAndTilted.CompactMass = 1; // 0.01 solar masses at 30 degrees: too light edge on
+    lightAndTilted.Inclination = 300;
+    orbit::SliderPositions lightFromBehind = lightAndTilted;
+    lightFromBehind.Inclination = 1500;
+    orbit::SliderPositions heaviest = bestFit(GaiaBH1);
+    heaviest.CompactMass = 4000;
+    orbit::SliderPositions heaviestEdgeOn = heaviest;
+    heaviestEdgeOn.Inclination = 900;
+    const Case cases[] = {
+        {"Gaia BH1's best fit", GaiaBH1, bestFit(GaiaBH1), true},
+        {"Sagittarius' best fit", Sagittarius, bestFit(Sagittarius), true},
+        {"Gaia BH1 at the heaviest mass", GaiaBH1, heaviest, true},
+        {"the heaviest mass edge on: nowhere to go", GaiaBH1, heaviestEdgeOn, true},
+        {"the lightest mass at 30 degrees", GaiaBH1, lightAndTilted, false},
+        {"the lightest mass at 150 degrees", GaiaBH1, lightFromBehind, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const systems::ReferenceSystem& sys = systemAt(c.system);
+        const double f =
+            orbit::MassFunction(orbit::ConvertSliders(c.sliders, sys.Constants.MegaSolarMassUnit),
+                                sys.Constants.MassStar);
+        const std::int32_t from = c.sliders.Inclination;
+        const std::optional<orbit::InclinationSpan> span =
+            orbit::ReachableInclinations(f, from, sys.Constants);
+        ASSERT_TRUE(span);
+        EXPECT_LE(span->First, from);
+        EXPECT_GE(span->Last, from);
+        for (const std::int32_t end : {span->First, span->Last}) {
+            EXPECT_TRUE(holds(neededPosition(c.system, f, end))) << "end " << end;
+            EXPECT_EQ(orbit::MassPositionOnCurve(f, end, sys.Constants),
+                      std::lround(neededPosition(c.system, f, end)))
+                << "end " << end;
+        }
+        // The setting's own mass, turned into f and back, is in the span however f rounds.
+        if (c.sliders.CompactMass == 4000 && c.sliders.Inclination != 900) {
+            EXPECT_EQ(span->Last, from) << "the heaviest mass going on towards 180 degrees";
+        }
+        EXPECT_FALSE(holds(neededPosition(c.system, f, span->First - 1))) << span->First;
+        if (span->Last < 1800) {
+            EXPECT_FALSE(holds(neededPosition(c.system, f, span->Last + 1))) << span->Last;
+        }
+        EXPECT_EQ(span->First <= 900 && span->Last >= 900, c.reachesEdgeOn);
+        // The needed mass is the same at i and 180 - i: a span through 90 degrees is
+        // symmetric about it.
+        if (c.reachesEdgeOn) {
+            EXPECT_EQ(span->First + span->Last, 1800);
+        }
+    }
 }
 
-// Far below a solar mass the readout takes three significant digits from the decimal
-// exponent and a power of ten of its own, not from the C library's log10l and powl, whose
-// last bits differ between runtimes where the power is not exact (beyond 10^27).
-TEST(MassFunction, SmallReadoutsTakeTheDigitsOfTheExactValue) {
+TEST(MassFunction, NoReachableInclinationsWithoutACurveToFollow) {
+    const orbit::SystemConstants& bh1 = systemAt(GaiaBH1).Constants;
+    const orbit::SliderPositions fit = bestFit(GaiaBH1);
+    const double f = orbit::MassFunction(orbit::ConvertSliders(fit, false), bh1.MassStar);
     struct Case {
-        double value;
-        const char* expected;
+        const char* what;
+        double f;
+        std::int32_t from;
     };
-    constexpr std::array<Case, 4> kCases{{
-        {0x1.4f8b588e368f0p-17, "1E-5"}, // just below 1e-5: exponent -6, digits round up
-        {0x0.0000000000001p-1022, "4,94E-324"},
-        // 359.5 and 951.5 less about 5e-19 once scaled by 10^160 and 10^167
-        {0x1.f96cc2bf4559cp-524, "3,59E-158"},
-        {0x1.188a8144087e7p-545, "9,51E-165"},
-    }};
-    for (const Case& c : kCases)
-        EXPECT_EQ(orbit::FormatMassReadout(c.value, ","), c.expected) << c.value;
+    const Case cases[] = {
+        {"face on: f = 0", 0.0, 0},
+        {"face on from behind", 0.0, 1800},
+        {"f = 0 seen edge on", 0.0, 900},
+        {"a NaN mass function", std::numeric_limits<double>::quiet_NaN(), 900},
+        {"a mass function that needs more than the slider at 1 degree", f, 10},
+        {"below the inclination slider", f, -1},
+        {"above the inclination slider", f, 1801},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(orbit::ReachableInclinations(c.f, c.from, bh1)) << c.what;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <string>
 
 namespace {
@@ -113,6 +114,69 @@ TEST(NumberFormat, PlainDecimals) {
     for (const Case& c : cases)
         EXPECT_EQ(orbit::FormatDecimals(c.value, c.decimals, ","), c.expected) << c.value;
     EXPECT_EQ(orbit::FormatDecimals(2.5, 1, "\u066b"), "2\u066b5");
+}
+
+// The panel's figures: three significant digits in plain notation at every size, so that one
+// figure never shows "1,000" for one system and "1,00" for another.
+TEST(NumberFormat, PanelFigures) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {3.9352, "3,94"},
+        {1.9, "1,90"},
+        {0.9996, "1,00"}, // rounds into the next decade: still three digits
+        // Just below 1e-5: its digits round up into the next decade, from the exact value.
+        {0x1.4f8b588e368f0p-17, "0,0000100"},
+        // The double just below 359.5: the exact digits round down, however close.
+        {0x1.677ffffffffffp+8, "359"},
+        {0.99949, "0,999"},
+        {9.996, "10,0"},
+        {99.96, "100"},
+        {0.0123, "0,0123"},
+        {0.5, "0,500"},
+        {2.5e-4, "0,000250"},
+        {1.23456e-5, "0,0000123"},
+        {1e-6, "0,00000100"},
+        {9.9e-7, "< 0,000001"},
+        {-9.9e-7, "> \u22120,000001"},
+        {12.34, "12,3"},
+        {4831.4, "4830"},
+        {12345.0, "12\u00A0300"},
+        {1532486.7, "1\u00A0530\u00A0000"},
+        {4e6, "4\u00A0000\u00A0000"},
+        {1e20, "100\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000"},
+        {-2.5, "\u22122,50"},
+        {0.0, "0"},
+        {inf, "\u221E"},
+        {std::numeric_limits<double>::quiet_NaN(), "\u2013"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orbit::FormatFigure(c.value, ","), c.expected) << c.value;
+    EXPECT_EQ(orbit::FormatFigure(3.9352, "."), "3.94");
+}
+
+// The panel's axis labels: the decimals asked for, a sign on both sides of zero, none on zero
+// itself, and no exponent however large the step.
+TEST(NumberFormat, PanelAxisNumbers) {
+    struct Case {
+        double value;
+        int decimals;
+        bool plusSign;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.01, 2, true, "+0,01"},           {-0.005, 3, true, "\u22120,005"},
+        {4000.0, 0, true, "+4000"},         {-4000.0, 0, true, "\u22124000"},
+        {10000.0, 0, true, "+10\u00A0000"}, {-2e7, 0, true, "\u221220\u00A0000\u00A0000"},
+        {-0.0001, 2, true, "0,00"},         {0.0, 0, true, "0"},
+        {2004.0, 0, false, "2004"},         {12.5, 1, false, "12,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orbit::FormatAxisNumber(c.value, c.decimals, ",", c.plusSign), c.expected)
+            << c.value;
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 #include "orbit/tracer.h"
 #include "systems/referencesystems.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -68,6 +72,39 @@ public:
     void setPenSolid(bool solid) override { calls.push_back({Call::Pen, 0, 0, solid}); }
     void lineTo(std::int32_t x, std::int32_t y) override { calls.push_back({Call::Line, x, y}); }
 };
+
+// Traces with both arithmetics, with every call recorded and every sample kept; the calls,
+// the samples (anomaly to the bit, column, row), the last anomaly and the last velocity must
+// agree. Returns the fast trace's result, for its fallbacks.
+inline orbit::TraceResult expectSameTrace(const orbit::TraceInput& input) {
+    Recorder fast;
+    Recorder extended;
+    std::vector<orbit::TraceSample> fastSamples;
+    std::vector<orbit::TraceSample> extendedSamples;
+    const orbit::TraceResult f =
+        orbit::TraceCurve(input, fast, orbit::TraceArithmetic::Fast, &fastSamples);
+    const orbit::TraceResult e = orbit::TraceCurve(
+        input, extended, orbit::TraceArithmetic::ExtendedPrecision, &extendedSamples);
+    EXPECT_EQ(f.Passes, e.Passes);
+    EXPECT_EQ(fast.calls.size(), extended.calls.size());
+    const auto diff = std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin(),
+                                    extended.calls.end());
+    EXPECT_TRUE(diff.first == fast.calls.end() && diff.second == extended.calls.end())
+        << "first difference at call " << (diff.first - fast.calls.begin());
+    EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
+    EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
+    EXPECT_EQ(fastSamples.size(), static_cast<std::size_t>(f.Passes));
+    const auto sampleDiff = std::mismatch(
+        fastSamples.begin(), fastSamples.end(), extendedSamples.begin(), extendedSamples.end(),
+        [](const orbit::TraceSample& a, const orbit::TraceSample& b) {
+            return std::bit_cast<std::uint64_t>(a.TrueAnomaly) ==
+                       std::bit_cast<std::uint64_t>(b.TrueAnomaly) &&
+                   a.X == b.X && a.Y == b.Y;
+        });
+    EXPECT_TRUE(sampleDiff.first == fastSamples.end() && sampleDiff.second == extendedSamples.end())
+        << "first different sample " << (sampleDiff.first - fastSamples.begin());
+    return f;
+}
 
 // A 940 x 470 trace bitmap over a background that no pen colour matches.
 struct Picture {

@@ -249,4 +249,34 @@ TEST(OrbitGeometry, PolylineAndBoxFollowTheEllipse) {
     }
 }
 
+// The star's peak speed against its curve: K (1 + e) / sin i for every best fit and a few
+// settings across the sliders, and S2 at the sliders' extremes far beyond light.
+TEST(OrbitGeometry, PeakOrbitalSpeedIsTheAmplitudeUndoneOfItsInclination) {
+    std::vector<std::pair<int, orbit::SliderPositions>> settings;
+    for (int system = 0; system < systems::SystemCount; ++system)
+        settings.push_back({system, systems::SystemAt(system).Fit});
+    settings.push_back({GaiaBH1, {100, 999, 9000, 1, -150, 300}});
+    settings.push_back({GaiaBH1, {25000, 0, 0, 4000, -150, 1750}});
+    for (const auto& [system, sliders] : settings) {
+        const orbit::OrbitSetup s = setUp(system, sliders);
+        const double peak =
+            orbit::PeakOrbitalSpeed(s.Elements, s.Derived, systemAt(system).Constants.MassStar);
+        const double e = s.Elements.Eccentricity;
+        const double sinI = std::sin(degrees(s.Elements.InclinationDeg));
+        EXPECT_NEAR(peak, s.Derived.Amplitude * (1 + e) / sinI, 1e-9 * peak)
+            << systemAt(system).Caption << " T " << sliders.Period << " e " << sliders.Eccentricity;
+    }
+    // Gaia BH1's best fit: K = 65.357 km/s, e = 0.4323, i = 126.8 degrees.
+    const orbit::OrbitSetup bh1 = setUp(GaiaBH1, systems::SystemAt(GaiaBH1).Fit);
+    EXPECT_NEAR(
+        orbit::PeakOrbitalSpeed(bh1.Elements, bh1.Derived, systemAt(GaiaBH1).Constants.MassStar),
+        65357 * 1.4323 / std::sin(degrees(126.8)), 5);
+    // S2 with the shortest period, the heaviest mass and the highest eccentricity seen edge
+    // on: a speed the sliders allow and light does not.
+    const orbit::OrbitSetup extreme = setUp(systems::Sagittarius, {1, 999, 0, 4000, -150, 900});
+    EXPECT_GT(orbit::PeakOrbitalSpeed(extreme.Elements, extreme.Derived,
+                                      systemAt(systems::Sagittarius).Constants.MassStar),
+              10 * orbit::SpeedOfLight);
+}
+
 } // namespace

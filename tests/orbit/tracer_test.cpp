@@ -249,41 +249,13 @@ TEST(Tracer, CoordinatesOutsideThe32BitRangeThrow) {
     }
 }
 
-// Traces with both arithmetics; the drawing calls, the last anomaly and the last velocity
-// must agree to the bit. Returns how often the fast arithmetic fell back.
+// Traces with both arithmetics and compares them to the bit; returns how often the fast
+// arithmetic fell back.
 std::int64_t expectSameTrace(int system, const orbit::SliderPositions& s) {
     SCOPED_TRACE(testing::Message() << systemAt(system).Caption << " sliders " << s.Period << " "
                                     << s.Eccentricity << " " << s.Omega << " " << s.CompactMass
                                     << " " << s.TimeOffset << " " << s.Inclination);
-    const orbit::TraceInput input = makeInput(system, s);
-    Recorder fast;
-    Recorder extended;
-    std::vector<orbit::TraceSample> fastSamples;
-    std::vector<orbit::TraceSample> extendedSamples;
-    const orbit::TraceResult f =
-        orbit::TraceCurve(input, fast, TraceArithmetic::Fast, &fastSamples);
-    const orbit::TraceResult e =
-        orbit::TraceCurve(input, extended, TraceArithmetic::ExtendedPrecision, &extendedSamples);
-    EXPECT_EQ(f.Passes, e.Passes);
-    EXPECT_EQ(fast.calls.size(), extended.calls.size());
-    const auto diff = std::mismatch(fast.calls.begin(), fast.calls.end(), extended.calls.begin(),
-                                    extended.calls.end());
-    EXPECT_TRUE(diff.first == fast.calls.end() && diff.second == extended.calls.end())
-        << "first difference at call " << (diff.first - fast.calls.begin());
-    EXPECT_EQ(f.TrueAnomaly, e.TrueAnomaly);
-    EXPECT_EQ(f.RadialVelocity, e.RadialVelocity);
-    // Every pass's anomaly and pixel, not only those that changed the picture.
-    EXPECT_EQ(fastSamples.size(), static_cast<std::size_t>(f.Passes));
-    const auto sampleDiff = std::mismatch(
-        fastSamples.begin(), fastSamples.end(), extendedSamples.begin(), extendedSamples.end(),
-        [](const orbit::TraceSample& a, const orbit::TraceSample& b) {
-            return std::bit_cast<std::uint64_t>(a.TrueAnomaly) ==
-                       std::bit_cast<std::uint64_t>(b.TrueAnomaly) &&
-                   a.X == b.X && a.Y == b.Y;
-        });
-    EXPECT_TRUE(sampleDiff.first == fastSamples.end() && sampleDiff.second == extendedSamples.end())
-        << "first different sample " << (sampleDiff.first - fastSamples.begin());
-    return f.ExtendedEvaluations;
+    return orbit_test::expectSameTrace(makeInput(system, s)).ExtendedEvaluations;
 }
 
 // Random slider settings on every calibration and mass unit, restricted to orbits that

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "app/session.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+
+namespace app::sessionfile {
+
+// A session file: a small JSON document that a teacher prepares for a class or a student
+// keeps for the next lesson. It holds what the session keeps (the chosen system, the last
+// setting of each system, the best fits) and a note for whoever opens it.
+inline constexpr int FormatVersion = 1;
+inline constexpr auto FormatName = "Dunkle Begleiter Sitzung";
+inline constexpr auto Suffix = "dbsitzung";
+inline constexpr auto MimeType = "application/x-dunkle-begleiter-sitzung";
+// A session takes a few kilobytes; anything far larger is no session and is not read.
+inline constexpr qint64 MaxFileBytes = 256 * 1024;
+inline constexpr int MaxNoteLength = 4000;
+
+struct Contents {
+    Session::Stored state;
+    QString note; // plain text, may be empty
+    friend bool operator==(const Contents&, const Contents&) = default;
+};
+
+// The file's bytes, UTF-8 JSON.
+QByteArray write(const Contents& contents);
+
+// The contents of a file's bytes, or what is wrong with them, in German, as one sentence
+// or two that name the problem. Every part is checked before anything is returned, so a
+// caller never puts half a file in place.
+std::variant<Contents, QString> parse(const QByteArray& bytes);
+
+// The same for the file at `path`: a regular file of at most MaxFileBytes.
+std::variant<Contents, QString> read(const QString& path);
+
+// The file name filter of the file dialogs.
+QString dialogFilter();
+
+} // namespace app::sessionfile
