@@ -82,6 +82,10 @@ qt_options=(
     -DFEATURE_printsupport=ON -DFEATURE_printer=ON -DFEATURE_printdialog=ON -DFEATURE_cups=OFF
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
+    # Debian's source leaves out src/3rdparty/wintab (Files-Excluded in debian/copyright),
+    # without which the Windows platform plugin's tablet support does not compile. Pens
+    # and touch still arrive as mouse input; the program has no use for pressure or tilt.
+    -DFEATURE_tabletevent=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
