@@ -9,10 +9,12 @@ DB_QT_VERSION=6.4.2
 # r2: Qt PrintSupport with QPrinter and the print dialog, for printing and PDF export.
 # r3: without QTabletEvent, whose Windows support needs the Wintab header that Debian's
 #     source leaves out.
-DB_QT_RECIPE=r3
+# r4: dynamic OpenGL off as well: FEATURE_opengl=OFF alone leaves it on, and the Windows
+#     platform plugin then does not compile.
+DB_QT_RECIPE=r4
 # Older recipes that differ from this one in CMake options alone (same sources, same
 # toolchain): an interrupted build of theirs may be reconfigured in place and go on.
-DB_QT_RECIPES_RECONFIGURABLE="r1 r2"
+DB_QT_RECIPES_RECONFIGURABLE="r1 r2 r3"
 DB_CACHE_DIR=${DB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dunkle-begleiter}
 DB_QT_PREFIX="$DB_CACHE_DIR/qt-$DB_QT_VERSION-mingw-w64-static-$DB_QT_RECIPE"
 DB_QT_STAMP="$DB_QT_PREFIX/.dunkle-begleiter-complete"
