@@ -81,6 +81,7 @@ qt_options=(
     # configuring fails, rather than leaving them out, if a precondition is missing.
     -DFEATURE_printsupport=ON -DFEATURE_printer=ON -DFEATURE_printdialog=ON -DFEATURE_cups=OFF
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
     # Debian's source leaves out src/3rdparty/wintab (Files-Excluded in debian/copyright),
     # without which the Windows platform plugin's tablet support does not compile. Pens

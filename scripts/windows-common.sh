@@ -11,10 +11,14 @@ DB_QT_VERSION=6.4.2
 #     source leaves out.
 # r4: dynamic OpenGL off as well: FEATURE_opengl=OFF alone leaves it on, and the Windows
 #     platform plugin then does not compile.
-DB_QT_RECIPE=r4
+# r5: DirectWrite off: with Direct2D off, Qt 6.4 leaves DirectWrite's font database out of
+#     Qt Gui while the Windows platform plugin still calls it, and the program does not
+#     link. Fonts then come from Qt's GDI font database, or from FreeType with the
+#     platform option fontengine=freetype.
+DB_QT_RECIPE=r5
 # Older recipes that differ from this one in CMake options alone (same sources, same
 # toolchain): an interrupted build of theirs may be reconfigured in place and go on.
-DB_QT_RECIPES_RECONFIGURABLE="r1 r2 r3"
+DB_QT_RECIPES_RECONFIGURABLE="r1 r2 r3 r4"
 DB_CACHE_DIR=${DB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dunkle-begleiter}
 DB_QT_PREFIX="$DB_CACHE_DIR/qt-$DB_QT_VERSION-mingw-w64-static-$DB_QT_RECIPE"
 DB_QT_STAMP="$DB_QT_PREFIX/.dunkle-begleiter-complete"
