@@ -74,7 +74,11 @@ qt_options=(
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
     -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
     -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF
+    # OpenGL off as Qt's -no-opengl says it (INPUT_opengl), which a first configure needs to
+    # accept a Qt without OpenGL; and its dynamic variant off by name too, which a configure
+    # in an existing folder needs.
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     # "Drucken…" and "Als PDF speichern…": QPrinter and QPrintDialog, which on Windows is the
     # system's own dialog (comdlg32) with the printers from winspool. Named ON so that
