@@ -67,16 +67,114 @@ unpack_qt_source() { # into folder
     step "unpacking the Qt source" dpkg-source -x "$(ls "$DB_QT_SOURCE"/qt6-base_*.dsc | head -n 1)" "$1"
 }
 
+# The Qt configuration: the modules the program and its tests use, with Qt's bundled copies
+# of its third-party code. Any change here means a new DB_QT_RECIPE (windows-common.sh).
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
+    -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # OpenGL off as Qt's -no-opengl says it (INPUT_opengl), which a first configure needs to
+    # accept a Qt without OpenGL; and its dynamic variant off by name too, which a configure
+    # in an existing folder needs.
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    # "Drucken…" and "Als PDF speichern…": QPrinter and QPrintDialog, which on Windows is the
+    # system's own dialog (comdlg32) with the printers from winspool. Named ON so that
+    # configuring fails, rather than leaving them out, if a precondition is missing.
+    -DFEATURE_printsupport=ON -DFEATURE_printer=ON -DFEATURE_printdialog=ON -DFEATURE_cups=OFF
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
+    # Debian's source leaves out src/3rdparty/wintab (Files-Excluded in debian/copyright),
+    # without which the Windows platform plugin's tablet support does not compile. Pens
+    # and touch still arrive as mouse input; the program has no use for pressure or tilt.
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+    -DFEATURE_system_textmarkdownreader=OFF
+)
+
+# The toolchain file a configured Qt build folder was made with (CMake reads it at the first
+# configure only).
+toolchain_of() { # build folder
+    sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/build/CMakeCache.txt" 2>/dev/null || true
+}
+
+# What a configured Qt build folder will build, independent of where the folder lies: Qt's
+# features, its generated configuration headers, and every build statement of the ninja
+# file with the variables that go with it (defines, flags, include folders, libraries).
+qt_build_plan() { # build folder
+    local d=$1 tc
+    tc=$(toolchain_of "$d")
+    {
+        grep -E '^QT_FEATURE_[A-Za-z0-9_]+:INTERNAL=' "$d/build/CMakeCache.txt" | sort
+        find "$d/build/src" -name 'qconfig*.h' -o -name 'qconfig.cpp' -o -name 'qt*-config.h' \
+            -o -name 'qt*-config_p.h' | sort | while read -r f; do
+            echo "== ${f#"$d/"}"
+            cat "$f"
+        done
+        awk '/^build /{ if (s != "") print s; s = $0; next }
+             s != "" && /^  (DEFINES|FLAGS|INCLUDES|LINK_FLAGS|LINK_LIBRARIES) = /{ s = s " |" $0; next }
+             /^$/{ if (s != "") print s; s = "" }
+             END { if (s != "") print s }' "$d/build/build.ninja" | sort
+    } | sed -e "s|$d|@BUILD@|g" -e "s|$tc|@TOOLCHAIN@|g" | qt_plan_without_noise
+}
+
+# What differs between a first configure and a later one without changing what is built:
+# the statements that re-run CMake list the CMake files it read (a first run reads more);
+# the inputs of a phony statement come in either order; and a later run writes Qt's
+# relative install folders without the leading "./" (QLibraryInfo joins them to the prefix
+# either way, and a static program does not look there).
+qt_plan_without_noise() {
+    awk 'function flush(   i, j, x) {
+             for (i = 2; i <= m; i++) for (j = i; j > 1 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+             for (i = 1; i <= m; i++) out = out " " r[i]
+             m = 0
+         }
+         /^build / && /\/usr\/share\/cmake-/ { next }
+         /^build .*: phony / {
+             n = split($0, t, " "); out = "build"; m = 0
+             for (i = 2; i <= n; i++) {
+                 if (t[i] == "|" || t[i] == "||" || t[i] == "phony" || t[i] ~ /:$/) { flush(); out = out " " t[i] }
+                 else r[++m] = t[i]
+             }
+             flush(); print out; next
+         }
+         { print }' | sed 's|R"qconfig(\./|R"qconfig(|'
+}
+
+configure_qt() { # build folder
+    # The toolchain file is recorded by Qt's own toolchain file: a copy beside the cache
+    # keeps it valid whatever happens to this checkout.
+    cp "$DB_TOOLCHAIN" "$DB_QT_PREFIX.toolchain.cmake"
+    step "configuring Qt" cmake -S "$1/qtbase" -B "$1/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX.toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" "${qt_options[@]}"
+}
+
 build_qt() {
-    local tmp
+    local tmp='' old='' d r v used files
     # A build that was interrupted after configuring (a reboot, a killed job) goes on where
-    # it stopped: ninja rebuilds whatever it had not finished. Nothing of it is used before
-    # it is complete and installed.
-    tmp=$(ls -d "$DB_CACHE_DIR"/qt-build.* 2>/dev/null | while read -r d; do
-        [[ -f $d/.configured && $(cat "$d/.recipe" 2>/dev/null) == "$DB_QT_RECIPE $host_qt" ]] && echo "$d"
-    done | head -n 1)
+    # it stopped: ninja rebuilds whatever it had not finished. One of an older recipe that
+    # differs in CMake options only may be reconfigured in place (below). Nothing of either
+    # is used before it is complete and installed.
     for d in "$DB_CACHE_DIR"/qt-build.*; do
-        [[ -e $d && $d != "$tmp" ]] && rm -rf "$d"
+        [[ -f $d/.configured ]] || continue
+        read -r r v <"$d/.recipe" 2>/dev/null || continue
+        [[ $v == "$host_qt" ]] || continue
+        if [[ $r == "$DB_QT_RECIPE" ]]; then
+            tmp=$d
+        elif [[ -z $old && " $DB_QT_RECIPES_RECONFIGURABLE " == *" $r "* ]] &&
+            cmp -s "$(toolchain_of "$d")" "$DB_TOOLCHAIN"; then
+            old=$d
+        fi
+    done
+    [[ -z $tmp ]] || old=
+    for d in "$DB_CACHE_DIR"/qt-build.*; do
+        [[ -e $d && $d != "$tmp" && $d != "$old" ]] && rm -rf "$d"
     done
     if [[ -n $tmp ]]; then
         echo "== going on with the interrupted Qt build in $tmp"
@@ -84,39 +182,64 @@ build_qt() {
         # 46 MB of sources, about 1 GB of build tree, 150 MB installed.
         need_space "$DB_CACHE_DIR" 3000 "the Qt build"
         tmp=$(mktemp -d "$DB_CACHE_DIR/qt-build.XXXXXX") || die "cannot create a build folder in $DB_CACHE_DIR"
-        echo "== building a static Qt $DB_QT_VERSION for Windows in $tmp (once; about 35 minutes on 2 quiet cores)"
         echo "$DB_QT_RECIPE $host_qt" >"$tmp/.recipe"
         ensure_qt_source
         unpack_qt_source "$tmp/qtbase"
-        # The toolchain file is recorded by Qt's own toolchain file: a copy beside the cache
-        # keeps it valid whatever happens to this checkout.
-        cp "$DB_TOOLCHAIN" "$DB_QT_PREFIX.toolchain.cmake"
-        step "configuring Qt" cmake -S "$tmp/qtbase" -B "$tmp/build" -G Ninja \
-            -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX.toolchain.cmake" \
-            -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" \
-            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-            -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
-            -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
-            -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
-            -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-            -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF \
-            -DFEATURE_jpeg=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
-            -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-            -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-            -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
-            -DFEATURE_system_textmarkdownreader=OFF
+        configure_qt "$tmp"
+        if [[ -n $old ]]; then
+            # Reconfiguring in place is sound only if it gives what a fresh configure gives:
+            # Qt keeps the features it once computed in its cache, and one that depends on a
+            # changed option could keep its old value. So both are configured and compared;
+            # the older folder is used only if they agree, and then ninja rebuilds in it what
+            # the new options change (with a new configuration header, most of Qt's own code,
+            # but not the bundled libraries).
+            echo "== reconfiguring the interrupted Qt build of recipe $(cut -d' ' -f1 "$old/.recipe") in $old for recipe $DB_QT_RECIPE"
+            step "reconfiguring the older Qt build" cmake -S "$old/qtbase" -B "$old/build" \
+                -DCMAKE_INSTALL_PREFIX="$DB_QT_PREFIX" "${qt_options[@]}"
+            qt_build_plan "$old" >"$DB_LOG_DIR/qt-plan-reconfigured.txt"
+            qt_build_plan "$tmp" >"$DB_LOG_DIR/qt-plan-fresh.txt"
+            if diff "$DB_LOG_DIR/qt-plan-fresh.txt" "$DB_LOG_DIR/qt-plan-reconfigured.txt" \
+                >"$DB_LOG_DIR/qt-plan.diff"; then
+                echo "   it builds what a fresh configure builds: going on there"
+                echo "$DB_QT_RECIPE $host_qt" >"$old/.recipe"
+                rm -rf "$tmp"
+                tmp=$old
+            else
+                echo "   it would build other than a fresh configure ($DB_LOG_DIR/qt-plan.diff): building anew"
+                rm -rf "$old"
+            fi
+        fi
+        if [[ $tmp != "$old" ]]; then
+            echo "== building a static Qt $DB_QT_VERSION for Windows in $tmp (once; about 35 minutes on 2 quiet cores)"
+        fi
         touch "$tmp/.configured"
     fi
     need_space "$DB_CACHE_DIR" 1500 "the Qt build"
     step "building Qt" cmake --build "$tmp/build" -j"$(nproc)"
     rm -rf "$tmp/stage"
     step "installing Qt into the staging folder" env DESTDIR="$tmp/stage" cmake --install "$tmp/build"
+    # A folder reconfigured from an older recipe keeps that recipe's copy of the toolchain
+    # file; the installed Qt is pointed at this recipe's copy, which has the same content.
+    used=$(toolchain_of "$tmp")
+    if [[ $used != "$DB_QT_PREFIX.toolchain.cmake" ]]; then
+        cmp -s "$used" "$DB_QT_PREFIX.toolchain.cmake" ||
+            die "the Qt build in $tmp was configured with a toolchain file ($used) other than $DB_QT_PREFIX.toolchain.cmake"
+        files=$(grep -rlF "$used" "$tmp/stage$DB_QT_PREFIX" || true)
+        [[ -n $files ]] || die "the Qt installed from $tmp does not name its toolchain file $used"
+        while read -r d; do
+            sed -i "s|$used|$DB_QT_PREFIX.toolchain.cmake|g" "$d"
+        done <<<"$files"
+    fi
     # Only a complete install is moved into place, and only then gets its stamp.
     rm -rf "$DB_QT_PREFIX"
     mv "$tmp/stage$DB_QT_PREFIX" "$DB_QT_PREFIX" || die "cannot move the built Qt into $DB_QT_PREFIX"
-    echo "Qt $DB_QT_VERSION ($host_qt sources), static, MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpfullversion)" >"$DB_QT_STAMP"
+    echo "Qt $DB_QT_VERSION ($host_qt sources), static, MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpfullversion), recipe $DB_QT_RECIPE" >"$DB_QT_STAMP"
     rm -rf "$tmp"
+    # Copies of the toolchain file that no installed Qt refers to any longer.
+    for d in "$DB_CACHE_DIR"/qt-*.toolchain.cmake; do
+        [[ -e $d && ! -d ${d%.toolchain.cmake} ]] && rm -f "$d"
+    done
+    return 0
 }
 
 mkdir -p "$DB_CACHE_DIR" || die "cannot create the cache folder $DB_CACHE_DIR"

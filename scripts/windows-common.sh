@@ -4,9 +4,21 @@
 # clear message.
 
 DB_QT_VERSION=6.4.2
-# Raised whenever the Qt configuration below changes, so that a cache made with other
-# options is never taken for this one: a new recipe builds into a new folder.
-DB_QT_RECIPE=r1
+# Raised whenever the Qt configuration (build-windows.sh) changes, so that a cache made with
+# other options is never taken for this one: a new recipe installs into a new folder.
+# r2: Qt PrintSupport with QPrinter and the print dialog, for printing and PDF export.
+# r3: without QTabletEvent, whose Windows support needs the Wintab header that Debian's
+#     source leaves out.
+# r4: dynamic OpenGL off as well: FEATURE_opengl=OFF alone leaves it on, and the Windows
+#     platform plugin then does not compile.
+# r5: DirectWrite off: with Direct2D off, Qt 6.4 leaves DirectWrite's font database out of
+#     Qt Gui while the Windows platform plugin still calls it, and the program does not
+#     link. Fonts then come from Qt's GDI font database, or from FreeType with the
+#     platform option fontengine=freetype.
+DB_QT_RECIPE=r5
+# Older recipes that differ from this one in CMake options alone (same sources, same
+# toolchain): an interrupted build of theirs may be reconfigured in place and go on.
+DB_QT_RECIPES_RECONFIGURABLE="r1 r2 r3 r4"
 DB_CACHE_DIR=${DB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dunkle-begleiter}
 DB_QT_PREFIX="$DB_CACHE_DIR/qt-$DB_QT_VERSION-mingw-w64-static-$DB_QT_RECIPE"
 DB_QT_STAMP="$DB_QT_PREFIX/.dunkle-begleiter-complete"
@@ -95,6 +107,7 @@ qt_cache_state() {
     elif [[ -f $DB_QT_STAMP && -f $DB_QT_PREFIX/lib/cmake/Qt6/Qt6Config.cmake &&
         -f $DB_QT_PREFIX/lib/libQt6Core.a && -f $DB_QT_PREFIX/lib/libQt6Gui.a &&
         -f $DB_QT_PREFIX/lib/libQt6Widgets.a && -f $DB_QT_PREFIX/lib/libQt6Test.a &&
+        -f $DB_QT_PREFIX/lib/libQt6PrintSupport.a &&
         -f $DB_QT_PREFIX/plugins/platforms/libqwindows.a &&
         -f $DB_QT_PREFIX/plugins/platforms/libqoffscreen.a ]]; then
         echo complete
