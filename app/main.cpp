@@ -19,6 +19,12 @@ int main(int argc, char** argv) {
     // pixels per layout pixel (see TForm1::ScaleRounding): the chart and its curve then stay
     // crisp, every pixel a solid block, while text is set at the device's own resolution.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(TForm1::ScaleRounding);
+#ifdef _WIN32
+    // The charts' texts rasterised by FreeType, as on Linux, not by GDI: the same pixels on
+    // every system. A platform chosen by the user (QT_QPA_PLATFORM, -platform) still wins.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dunkle-begleiter"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dunkle Begleiter"));

@@ -278,7 +278,10 @@ step "building the program for Windows" cmake --build "$build" --target dunkle-b
 
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
-x86_64-w64-mingw32-strip -o "$stage/$exe" "$build/app/$exe" || die "cannot strip $build/app/$exe"
+# Qt's toolchain for Windows puts executables at the top of the build folder.
+built=$build/$exe
+[[ -f $built ]] || built=$build/app/$exe
+x86_64-w64-mingw32-strip -o "$stage/$exe" "$built" || die "cannot strip $built"
 
 # The portable promise: nothing but the DLLs every Windows has.
 system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|uuid|uxtheme|dwmapi|imm32|winmm|version|shlwapi|comdlg32|comctl32|msvcrt|ws2_32|netapi32|userenv|setupapi|authz|mpr|wtsapi32|shcore|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|crypt32|bcrypt|secur32|ntdll|winspool\.drv|usp10|oleacc|uiautomationcore|dcomp|cfgmgr32|iphlpapi|rpcrt4|powrprof|propsys|opengl32|api-ms-win-[a-z0-9-]+)(\.dll)?$'

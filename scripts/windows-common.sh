@@ -127,10 +127,16 @@ require_qt_cache() {
 # Configures a build of this project for Windows against the cached Qt. Qt's toolchain file
 # sets the host Qt and the search roots; it chain-loads ours for the compilers.
 configure_for_windows() { # build dir, extra cmake arguments ...
-    local dir=$1
+    local dir=$1 toolchain="$DB_QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake"
     shift
+    # CMake reads the toolchain file at a folder's first configure only: a folder made with
+    # the Qt of an older recipe would go on linking that Qt, so it is made anew.
+    if [[ -f $dir/CMakeCache.txt ]] &&
+        ! grep -qxF "Qt6_DIR:PATH=$DB_QT_PREFIX/lib/cmake/Qt6" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$DB_QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$DB_TOOLCHAIN" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake" \
         "$@"
