@@ -25,6 +25,10 @@ CARRIERS_NOT_NAMED = {
     # Built into Qt Gui as a resource of its PDF writer.
     "icc-sRGB-color-profile": ["qrc_qpdf.cpp", "qrc_qpdf_init.cpp"],
 }
+# Includes that sit under another system's #ifdef and are not compiled for Windows: the
+# search below reads #include lines without the preprocessor. (Qt Core's qsimd.cpp takes
+# Valgrind's header on Linux only.)
+INCLUDES_NOT_ON_WINDOWS = {("qsimd.cpp", "valgrind_p.h")}
 # The parts of Qt whose sources are searched for #include of third-party code: the
 # modules and plugins a Windows widgets program links.
 MODULE_DIRS = ["corelib", "gui", "widgets", "testlib", "plugins/platforms",
@@ -105,6 +109,8 @@ def main():
                         if not hit:
                             continue
                         inc = hit.group(1)
+                        if (f, os.path.basename(inc)) in INCLUDES_NOT_ON_WINDOWS:
+                            continue
                         includers.setdefault(os.path.basename(inc), set()).add(f)
                         m3 = re.search(r"3rdparty/([^/]+)/", inc)
                         owner = m3.group(1) if m3 else code_owner.get(os.path.basename(inc))
