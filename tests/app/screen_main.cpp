@@ -38,9 +38,15 @@ int main(int argc, char** argv) {
     const screen_cases::ScreenCase& screen = *screen_cases::current;
     // The offscreen platform reads its screens from a file; no frame around the windows, so
     // that a maximised window's client area is the screen.
-    const std::filesystem::path config =
-        std::filesystem::temp_directory_path() /
-        ("dunkle-begleiter-screen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+    const std::string name =
+        "dunkle-begleiter-screen-" + std::to_string(QCoreApplication::applicationPid()) + ".json";
+#ifdef _WIN32
+    // Qt splits the platform's arguments at colons, so the path can have no drive letter:
+    // the file goes into the current folder.
+    const std::filesystem::path config = name;
+#else
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / name;
+#endif
     {
         std::ofstream out(config);
         out << R"({"windowFrameMargins": false, "screens": [{"name": "Bildschirm", "x": 0, "y": 0, )"
@@ -48,14 +54,8 @@ int main(int argc, char** argv) {
             << screen.screen.height() << R"(, "logicalDpi": )" << screen.dpi
             << R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
     }
-#ifdef _WIN32
-    // Qt splits the platform's arguments at colons: the path without its drive letter.
-    const std::filesystem::path named = std::filesystem::relative(config);
-#else
-    const std::filesystem::path& named = config;
-#endif
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") +
-                                   QByteArray::fromStdString(named.generic_string()));
+                                   QByteArray::fromStdString(config.generic_string()));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(TForm1::ScaleRounding);
     int result = 0;
     {
