@@ -56,7 +56,42 @@ QString droppedSession(const QMimeData* mime) {
 
 } // namespace
 
-void keepDialogHistoryForThisRun() {
+#ifdef _WIN32
+
+namespace {
+const QString kQtKey = QStringLiteral("QtProject");
+const QString kDialogGroup = QStringLiteral("FileDialog");
+QSettings userSoftware() {
+    return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+}
+} // namespace
+
+DialogHistoryForThisRun::DialogHistoryForThisRun() {
+    qtKeyExisted_ = userSoftware().childGroups().contains(kQtKey, Qt::CaseInsensitive);
+    if (!qtKeyExisted_)
+        return;
+    QSettings qt(QSettings::UserScope, kQtKey);
+    qt.beginGroup(kDialogGroup);
+    for (const QString& key : qt.allKeys())
+        before_.insert(key, qt.value(key));
+}
+
+DialogHistoryForThisRun::~DialogHistoryForThisRun() {
+    if (!qtKeyExisted_) {
+        // The key is shared by every Qt program: it goes only when the dialog made it.
+        userSoftware().remove(kQtKey);
+        return;
+    }
+    QSettings qt(QSettings::UserScope, kQtKey);
+    qt.remove(kDialogGroup);
+    qt.beginGroup(kDialogGroup);
+    for (auto it = before_.cbegin(); it != before_.cend(); ++it)
+        qt.setValue(it.key(), it.value());
+}
+
+#else
+
+DialogHistoryForThisRun::DialogHistoryForThisRun() {
     static bool done = false;
     if (done)
         return;
@@ -70,16 +105,20 @@ void keepDialogHistoryForThisRun() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
 }
 
+DialogHistoryForThisRun::~DialogHistoryForThisRun() = default;
+
+#endif
+
 FileDialogs FileDialogs::standard() {
     FileDialogs d;
     d.saveFileName = [](QWidget* parent, const QString& title, const QString& suggested,
                         const QString& filter) {
-        keepDialogHistoryForThisRun();
+        const DialogHistoryForThisRun history;
         return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     };
     d.openFileName = [](QWidget* parent, const QString& title, const QString& folder,
                         const QString& filter) {
-        keepDialogHistoryForThisRun();
+        const DialogHistoryForThisRun history;
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     };
     d.print = [](QWidget* parent, QPrinter& printer) {

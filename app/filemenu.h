@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -104,9 +105,23 @@ private:
 };
 
 // Qt's file dialog keeps its history (the folders last visited) in the user's settings; the
-// program keeps nothing between runs, so that history is kept in a temporary folder that
-// goes when the program ends. The standard dialogs call this before they show.
-void keepDialogHistoryForThisRun();
+// program keeps nothing between runs. Where settings are files, that history goes to a
+// temporary folder that goes when the program ends. On Windows Qt keeps it in the registry,
+// which cannot be sent elsewhere, so what was there before a dialog is put back after it.
+// The standard file dialogs hold one of these while they show.
+class DialogHistoryForThisRun {
+public:
+    DialogHistoryForThisRun();
+    ~DialogHistoryForThisRun();
+    DialogHistoryForThisRun(const DialogHistoryForThisRun&) = delete;
+    DialogHistoryForThisRun& operator=(const DialogHistoryForThisRun&) = delete;
+
+#ifdef _WIN32
+private:
+    bool qtKeyExisted_ = false;
+    QVariantMap before_; // the dialog's group, key by key
+#endif
+};
 
 // The session file named on the command line: the first argument that is no option.
 QString sessionPathFromArguments(const QStringList& arguments);

@@ -466,9 +466,8 @@ TEST(Exports, TheMenuSitsAtTheRightOfThePanelsTitleAndNamesItsKeys) {
     EXPECT_TRUE(answers.messages.empty());
 }
 
-// Qt's file dialog keeps the folders it visited; the program keeps nothing between runs, so
-// that goes into a folder of this run's own, not into the user's settings.
-TEST(Dialogs, TheFileDialogsHistoryStaysOutOfTheUsersSettings) {
+// Qt's file dialog keeps the folders it visited; the program keeps nothing between runs.
+QString rejectAStandardSaveDialog() {
     QWidget parent;
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -481,12 +480,75 @@ TEST(Dialogs, TheFileDialogsHistoryStaysOutOfTheUsersSettings) {
         &parent, QStringLiteral("Bild speichern"), QDir::temp().filePath(QStringLiteral("x.png")),
         QStringLiteral("PNG-Bilder (*.png)"));
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(path.isEmpty());
+    return path;
+}
+
+#ifdef _WIN32
+
+// There Qt keeps it in the registry, under a key every Qt program shares. This changes the
+// registry of the user who runs it and puts back what it found; under Wine the tests have a
+// prefix of their own.
+TEST(Dialogs, TheFileDialogsHistoryStaysOutOfTheUsersSettings) {
+    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+    const QString qtKey = QStringLiteral("QtProject");
+    auto dialogGroup = [&] {
+        QSettings qt(QSettings::UserScope, qtKey);
+        qt.beginGroup(QStringLiteral("FileDialog"));
+        QVariantMap values;
+        for (const QString& key : qt.allKeys())
+            values.insert(key, qt.value(key));
+        return values;
+    };
+    const bool existed = software.childGroups().contains(qtKey, Qt::CaseInsensitive);
+    const QVariantMap found = existed ? dialogGroup() : QVariantMap();
+    auto restore = [&] {
+        QSettings qt(QSettings::UserScope, qtKey);
+        qt.remove(QStringLiteral("FileDialog"));
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            qt.setValue(QStringLiteral("FileDialog/") + it.key(), it.value());
+    };
+
+    // Without Qt's key, the dialog leaves none behind.
+    software.remove(qtKey);
+    software.sync();
+    EXPECT_TRUE(rejectAStandardSaveDialog().isEmpty());
+    software.sync();
+    EXPECT_FALSE(software.childGroups().contains(qtKey, Qt::CaseInsensitive))
+        << "the dialog left its history in the registry";
+
+    // With another program's history there, that history stays as it was, and only it.
+    const QVariantMap other{
+        {QStringLiteral("lastVisited"), QStringLiteral("file:///C:/Unterricht")},
+        {QStringLiteral("history"), QStringList{QStringLiteral("file:///C:/Unterricht")}},
+        {QStringLiteral("viewMode"), QStringLiteral("Detail")}};
+    {
+        QSettings qt(QSettings::UserScope, qtKey);
+        for (auto it = other.cbegin(); it != other.cend(); ++it)
+            qt.setValue(QStringLiteral("FileDialog/") + it.key(), it.value());
+    }
+    EXPECT_TRUE(rejectAStandardSaveDialog().isEmpty());
+    const QVariantMap after = dialogGroup();
+    EXPECT_TRUE(after == other) << "the dialog's group now holds: "
+                                << after.keys().join(QStringLiteral(", ")).toStdString();
+
+    if (existed)
+        restore();
+    else
+        software.remove(qtKey);
+}
+
+#else
+
+// There it goes into a folder of this run's own, not into the user's settings.
+TEST(Dialogs, TheFileDialogsHistoryStaysOutOfTheUsersSettings) {
+    EXPECT_TRUE(rejectAStandardSaveDialog().isEmpty());
     const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_TRUE(QFileInfo::exists(qt.fileName())) << "the dialog kept no history at all";
     EXPECT_TRUE(qt.fileName().startsWith(QDir::tempPath())) << qt.fileName().toStdString();
     EXPECT_FALSE(qt.fileName().startsWith(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
+
+#endif
 
 } // namespace
