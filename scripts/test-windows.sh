@@ -81,6 +81,8 @@ total=$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<<"$summary")
 failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' <<<"$summary")
 skipped=$(grep -cE 'Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$DB_LOG_DIR/ctest.log" || true)
 echo "   under Wine: $((total - failed - skipped)) passed, $failed failed, $skipped skipped, of $total"
+grep -E 'Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$DB_LOG_DIR/ctest.log" |
+    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/   skipped: \1/' || true
 if ((ctest_status != 0)); then
     sed -n '/The following tests FAILED:/,$p' "$DB_LOG_DIR/ctest.log" | grep -E '^\s+[0-9]+ - ' |
         sed 's/^/   /'
@@ -89,7 +91,9 @@ fi
 # What the Windows test build leaves out, and why.
 echo "   not run under Wine: packaging.clean_start (a shell script using Linux mount" \
     "namespaces; step 3 below starts the program as a new user instead) and" \
-    "packaging.collect_licences (tests a script of the Linux build host)"
+    "packaging.collect_licences (tests a script of the Linux build host). In part:" \
+    "Exports.TheWorksheetIsOnePageWithItsFiguresAsText reads one A4 page from each PDF" \
+    "but leaves out the page's text, since poppler-utils cannot be started from Windows"
 
 # ---------------------------------------------------------------------------------------
 # 2. The installers, silently, as a school's network or a student would run them.

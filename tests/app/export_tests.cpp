@@ -327,9 +327,26 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+bool havePoppler() {
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages"})
+        if (popplerTool(tool).isEmpty())
+            return false;
+    return true;
+}
+
 // One page, A4, with the system's name, the readouts and the figures as text, and only
-// the chart as a picture: the diagrams and the text are vectors.
+// the chart as a picture: the diagrams and the text are vectors. Where poppler cannot
+// run (the Windows build under Wine), the page count and size are read from the file.
 void expectWorksheet(const QString& pdf, const TForm1& form, int system) {
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
+    EXPECT_TRUE(QString::fromLatin1(bytes).contains(
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.0*)? 842(\\.0*)?\\]"))));
+    if (!havePoppler())
+        return;
     const QString info = run(popplerTool("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
         << info.toStdString();
@@ -378,9 +395,6 @@ void expectWorksheet(const QString& pdf, const TForm1& form, int system) {
 }
 
 TEST(Exports, TheWorksheetIsOnePageWithItsFiguresAsText) {
-    for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages"})
-        if (popplerTool(tool).isEmpty())
-            GTEST_SKIP() << tool << " (poppler-utils) is not installed: the PDF is not checked";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (int system : {systems::GaiaNS1, systems::Sagittarius}) {
@@ -413,6 +427,9 @@ TEST(Exports, TheWorksheetIsOnePageWithItsFiguresAsText) {
         form->Files->print();
         EXPECT_FALSE(QFileInfo::exists(printed));
     }
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdfimages) cannot be run: one A4 "
+                        "page was read from each file, but not its text";
 }
 
 // ---- The menu ----
