@@ -280,7 +280,6 @@ rm -rf "$stage"
 mkdir -p "$stage/licenses"
 # Qt's toolchain for Windows puts executables at the top of the build folder.
 built=$build/$exe
-[[ -f $built ]] || built=$build/app/$exe
 x86_64-w64-mingw32-strip -o "$stage/$exe" "$built" || die "cannot strip $built"
 
 # The portable promise: nothing but the DLLs every Windows has.

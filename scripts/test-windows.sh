@@ -79,10 +79,10 @@ summary=$(grep -E '^[0-9]+% tests passed' "$DB_LOG_DIR/ctest.log" || true)
 echo "   $summary"
 total=$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<<"$summary")
 failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' <<<"$summary")
-skipped=$(grep -cE 'Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$DB_LOG_DIR/ctest.log" || true)
+skipped_tests=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Skipped|Not Run).*/\1/p' "$DB_LOG_DIR/ctest.log")
+skipped=$(grep -c . <<<"$skipped_tests" || true)
 echo "   under Wine: $((total - failed - skipped)) passed, $failed failed, $skipped skipped, of $total"
-grep -E 'Test +#[0-9]+: .*\*\*\*(Skipped|Not Run)' "$DB_LOG_DIR/ctest.log" |
-    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/   skipped: \1/' || true
+[[ -z $skipped_tests ]] || sed 's/^/   skipped: /' <<<"$skipped_tests"
 if ((ctest_status != 0)); then
     sed -n '/The following tests FAILED:/,$p' "$DB_LOG_DIR/ctest.log" | grep -E '^\s+[0-9]+ - ' |
         sed 's/^/   /'
