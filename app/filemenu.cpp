@@ -332,12 +332,9 @@ bool FileCommands::openSessionFile(const QString& path) {
 
 void FileCommands::editNote() {
     if (const std::optional<QString> edited = dialogs_.editNote(&form_, note_)) {
-        if (edited->size() > sessionfile::MaxNoteLength) {
+        if (const std::optional<QString> tooLong = sessionfile::noteTooLong(*edited)) {
             problem(QStringLiteral("Hinweis zur Sitzung"),
-                    QStringLiteral("Der Hinweis ist mit %1 Zeichen zu lang (höchstens %2); er "
-                                   "bleibt, wie er war.")
-                        .arg(edited->size())
-                        .arg(sessionfile::MaxNoteLength));
+                    *tooLong + QStringLiteral("; er bleibt, wie er war."));
             return;
         }
         note_ = *edited;

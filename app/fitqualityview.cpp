@@ -436,6 +436,14 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     constexpr int bestY = 234;
     best_ = figureField(this, QStringLiteral("Bester Fit bisher"), {190, bestY, 110, 22});
     panelLabel(this, QStringLiteral("Bester Fit bisher"), {12, bestY + 3}, bold13)->setBuddy(best_);
+    // Counts what was drawn: a setting that quick input passed over without its curve was
+    // never on the screen, so it is no fit the student reached.
+    best_->setAccessibleDescription(
+        QStringLiteral("Die kleinste Abweichung (RMS) unter den Kurven dieses Systems, die in "
+                       "dieser Sitzung gezeichnet wurden und alle Punkte abdecken. "
+                       "Einstellungen, die beim schnellen Verstellen übersprungen und nie "
+                       "gezeichnet wurden, zählen nicht."));
+    best_->setToolTip(best_->accessibleDescription());
     restore_ = new QPushButton(QStringLiteral("einstellen"), this);
     restore_->setObjectName(QStringLiteral("RestoreBestFit"));
     restore_->setAccessibleName(QStringLiteral("Besten Fit bisher einstellen"));

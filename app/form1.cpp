@@ -331,6 +331,7 @@ void TForm1::createAnalysisPanel() {
     Files->menuButton()->setGeometry(app::AnalysisPanel::FileButtonGeometry);
     Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
     Analysis->massInclination()->diagram()->setHandlers({
+        [this] { return Session_->showsCurve(); },
         [this] { Session_->beginMassCurveDrag(); },
         [this](std::int32_t inclination) { Session_->moveAlongMassCurve(inclination); },
         [this] { Session_->endMassCurveDrag(); },
@@ -342,6 +343,7 @@ void TForm1::createAnalysisPanel() {
     // A time the orbit view's keys choose is marked on the chart as the mouse's would be.
     Analysis->orbitView()->setOnColumnChosen(
         [this](int column) { PaintBox1->setCursorColumn(column); });
+    Analysis->orbitView()->setInputAvailable([this] { return Session_->showsCurve(); });
 }
 
 void TForm1::showChartTime(std::optional<int> column) {
@@ -919,8 +921,18 @@ void TForm1::DrawCurve() {
     // Input that arrived while the curve was traced is taken here, before it is presented:
     // it changes the session and adds to pending_, which the next round draws. This is the
     // only place where queued input runs in the middle of the program's own work.
+    const std::uint64_t revision = Session_->revision();
+    const std::uint64_t generation = Session_->generation();
     platform::processMessages();
-    Session_->noteCurve(*shownCurve_);
+    // The curve was drawn for a setting this session had, so it counts for the session's
+    // best fits even where that input moved on; not where a session file replaced the whole
+    // state, whose best fits are the file's.
+    if (Session_->generation() == generation)
+        Session_->noteCurve(*shownCurve_);
+    // Where the input changed the setting, the curve is not shown: the panel would hold a
+    // curve of a state that is gone. The next round draws the one that is current.
+    if (Session_->revision() != revision)
+        return;
     presentTraceBitmap();
 }
 

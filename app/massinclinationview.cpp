@@ -34,6 +34,9 @@ constexpr double kNeutronStarHigh = 3.0;
 // Decades the mass axis spans: one below the minimum mass's, three above.
 constexpr int kDecadesBelow = 1;
 constexpr int kDecadesShown = 4;
+// Without a mass function to follow: 0.1 to 1000 solar masses, which holds neutron stars and
+// the black holes of the six systems.
+constexpr int kDefaultLowestDecade = -1;
 // Room round the plot: the mass labels left, the axis title above, a margin right, and the
 // inclination labels with the axis title below.
 constexpr double kLeft = 44;
@@ -95,13 +98,17 @@ MassInclinationDiagram::MassInclinationDiagram(QWidget* parent) : QWidget(parent
 
 void MassInclinationDiagram::setSetting(std::optional<Setting> setting) {
     setting_ = setting;
+    // The axis follows the setting alone, never the one shown before: face on (f = 0),
+    // where every mass gives the same flat curve, and without a curve it is the axis of a
+    // fresh start.
+    int low = kDefaultLowestDecade;
     if (setting_ && setting_->massFunction > 0) {
         const double minimum =
             orbit::MinimumCompactMass(setting_->massFunction, setting_->starMass);
-        const int low = static_cast<int>(std::floor(std::log10(minimum))) - kDecadesBelow;
-        massBottom_ = std::pow(10.0, low);
-        massTop_ = std::pow(10.0, low + kDecadesShown);
+        low = static_cast<int>(std::floor(std::log10(minimum))) - kDecadesBelow;
     }
+    massBottom_ = std::pow(10.0, low);
+    massTop_ = std::pow(10.0, low + kDecadesShown);
     update();
 }
 
@@ -292,9 +299,13 @@ void MassInclinationDiagram::moveTo(double x) {
         handlers_.movedTo(static_cast<std::int32_t>(std::lround(inclinationAt(x) * 10)));
 }
 
+bool MassInclinationDiagram::inputAvailable() const {
+    return handlers_.available ? handlers_.available() : setting_.has_value();
+}
+
 void MassInclinationDiagram::mousePressEvent(QMouseEvent* event) {
     // Without a curve there is nothing to move along.
-    if (event->button() == Qt::LeftButton && setting_ && !dragging_) {
+    if (event->button() == Qt::LeftButton && inputAvailable() && !dragging_) {
         dragging_ = true;
         if (handlers_.pressed)
             handlers_.pressed();
@@ -319,7 +330,7 @@ void MassInclinationDiagram::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MassInclinationDiagram::keyPressEvent(QKeyEvent* event) {
-    if (!setting_ || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)) {
+    if (!inputAvailable() || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)) {
         QWidget::keyPressEvent(event);
         return;
     }

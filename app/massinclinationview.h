@@ -46,6 +46,9 @@ public:
     // What the user asks for: a drag from press to release (with every inclination it
     // passes, as a slider position), and steps of a degree from the keyboard.
     struct Handlers {
+        // Asked when the input arrives: whether the state it would act on has a curve to
+        // move along (the curve shown last may be one that queued input has replaced).
+        std::function<bool()> available;
         std::function<void()> pressed;
         std::function<void(std::int32_t inclinationPosition)> movedTo;
         std::function<void()> released;
@@ -76,6 +79,7 @@ protected:
 
 private:
     void moveTo(double x);
+    bool inputAvailable() const;
     void paintCurve(QPainter& p, const QRectF& a);
 
     std::optional<Setting> setting_;

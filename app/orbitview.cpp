@@ -214,7 +214,7 @@ void OrbitView::chooseColumn(double column) {
 
 void OrbitView::keyPressEvent(QKeyEvent* event) {
     const std::optional<double> now = shownColumn();
-    if (!now) {
+    if (!now || (available_ && !available_())) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -43,6 +43,11 @@ public:
         onColumnChosen_ = std::move(chosen);
     }
 
+    // Asked when a key arrives: whether the state the keys would act on still has a curve.
+    // A key queued behind a switch of system finds the old curve here, where a slower hand
+    // would have found the bare chart.
+    void setInputAvailable(std::function<bool()> available) { available_ = std::move(available); }
+
     // The column whose time the star shows now, if there is a curve.
     std::optional<double> shownColumn() const;
     // Where the star is drawn now (true anomaly), if there is a curve.
@@ -91,6 +96,7 @@ private:
     QString relativityNote_;
     std::string separator_ = ",";
     std::function<void(int)> onColumnChosen_;
+    std::function<bool()> available_;
     DrawnLabels drawn_;
     std::vector<QRectF> marks_;
 };

@@ -28,6 +28,8 @@ std::int32_t Session::maximumOf(orbit::Slider slider) const {
 void Session::announce(Change change) {
     // Every change of the setting is announced, so the system's last setting is kept here.
     lastPositions_[static_cast<std::size_t>(setting_.System)] = setting_.Positions;
+    ++revision_;
+    showsCurve_ = change.effect == Effect::Draw;
     emit changed(change);
 }
 
@@ -109,10 +111,13 @@ void Session::travel(std::optional<Setting> (SettingHistory::*step)()) {
 }
 
 void Session::beginMassCurveDrag() {
-    dragging_ = true;
+    if (showsCurve_)
+        dragging_ = true;
 }
 
 void Session::moveAlongMassCurve(std::int32_t inclinationPosition) {
+    if (!showsCurve_)
+        return;
     const orbit::SystemConstants& constants = systems::SystemAt(setting_.System).Constants;
     if (!massCurveAnchor_) {
         const orbit::OrbitElements elements =
@@ -209,6 +214,7 @@ bool Session::replaceState(const Stored& state) {
     massCurveAnchor_.reset();
     dragging_ = false;
     history_ = SettingHistory(setting_);
+    ++generation_;
     announce({Effect::Draw});
     for (int system = 0; system < systems::SystemCount; ++system)
         emit bestFitChanged(system);

@@ -38,6 +38,15 @@ public:
     explicit Session(QObject* parent = nullptr);
 
     const Setting& setting() const { return setting_; }
+    // Counts the announced changes: whatever was computed for the session before it changed
+    // belongs to a state that is gone.
+    std::uint64_t revision() const { return revision_; }
+    // Counts the states put in place as a whole (a session file opened): nothing computed
+    // for an earlier one belongs to this one, not even a best fit.
+    std::uint64_t generation() const { return generation_; }
+    // Whether the current state shows a curve (the last change drew one) or the bare chart
+    // (a switch of system, "Löschen"): what the chart shows once every change is drawn.
+    bool showsCurve() const { return showsCurve_; }
     int system() const { return setting_.System; }
     const orbit::SliderPositions& positions() const { return setting_.Positions; }
     // The period slider's maximum, which follows the system.
@@ -63,8 +72,9 @@ public:
     // mass that keeps the curve, computed from the mass function where the moves began, so
     // that the rounding of the mass slider never adds up. A move stops at the inclination
     // where the mass would leave the mass slider's range (orbit::ReachableInclinations), and
-    // from face on, where every mass gives the same flat curve, nothing moves. A drag from
-    // press to release is one undo step; a move or step outside a drag is a step of its own.
+    // from face on, where every mass gives the same flat curve, nothing moves; nor while the
+    // state shows no curve to move along. A drag from press to release is one undo step; a
+    // move or step outside a drag is a step of its own.
     void beginMassCurveDrag();
     void moveAlongMassCurve(std::int32_t inclinationPosition);
     void stepAlongMassCurve(int degrees); // from the setting's own inclination, rounded
@@ -78,7 +88,8 @@ public:
     };
     const std::optional<Best>& bestFit(int system) const;
     // A curve that reached the chart: the best of its system if it covers every dot and lies
-    // closer to them than any before.
+    // closer to them than any before. Only the curves drawn count: a setting that quick input
+    // passed over without a curve is not among them.
     void noteCurve(const orbit::Curve& curve);
 
     // ---- What a session file keeps ----
@@ -121,6 +132,9 @@ private:
     std::array<std::optional<orbit::SliderPositions>, systems::SystemCount> lastPositions_{};
     std::optional<double> massCurveAnchor_; // f where the moves along the curve began
     bool dragging_ = false;
+    std::uint64_t revision_ = 0;
+    std::uint64_t generation_ = 0;
+    bool showsCurve_ = false;
 };
 
 } // namespace app

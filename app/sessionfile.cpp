@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/sessionfile.h"
 
+#include "app/jsonsyntax.h"
 #include "orbit/curve.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
@@ -13,6 +14,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <array>
 #include <cmath>
@@ -199,39 +201,79 @@ QJsonObject settingObject(const orbit::SliderPositions& p) {
     return o;
 }
 
-QString parseErrorText(const QJsonParseError& e) {
-    switch (e.error) {
-    case QJsonParseError::UnterminatedObject:
-    case QJsonParseError::UnterminatedArray:
-    case QJsonParseError::UnterminatedString:
-        return QStringLiteral("Die Datei ist unvollständig: sie endet mitten im Inhalt.");
-    case QJsonParseError::DeepNesting:
-        return QStringLiteral("Die Datei ist zu tief verschachtelt für eine Sitzung.");
-    case QJsonParseError::IllegalUTF8String:
-        return QStringLiteral(
-                   "Die Datei enthält Text, der kein gültiges UTF-8 ist (bei Zeichen %1).")
-            .arg(e.offset);
-    default:
+QString characterName(char32_t c) {
+    // An invisible character is named by its number.
+    if (c < 0x20 || c == 0x7F)
+        return QStringLiteral("das Steuerzeichen U+%1")
+            .arg(QString::number(static_cast<uint>(c), 16).toUpper(), 4, QLatin1Char('0'));
+    return quoted(QString::fromUcs4(&c, 1));
+}
+
+// What is wrong with the file's JSON, where a reader finds it: a line and a column, and the
+// fault in plain words.
+QString syntaxProblem(const jsonsyntax::Fault& f) {
+    using Kind = jsonsyntax::Fault::Kind;
+    const QString where = QStringLiteral("Zeile %1, Spalte %2").arg(f.line).arg(f.column);
+    if (f.kind == Kind::UnexpectedEnd)
+        return QStringLiteral("Die Datei ist unvollständig: sie endet mitten im Inhalt (%1).")
+            .arg(where);
+    QString what;
+    switch (f.kind) {
+    case Kind::NotText:
+        what = QStringLiteral("ein Nullbyte; die Datei ist kein Text in UTF-8 (vielleicht ein "
+                              "Bild, ein anderes Format oder Text in UTF-16)");
+        break;
+    case Kind::NotUtf8:
+        what = QStringLiteral("Text, der kein gültiges UTF-8 ist");
+        break;
+    case Kind::UnexpectedCharacter:
+        what = QStringLiteral("unerwartetes Zeichen: %1").arg(characterName(f.character));
+        if (f.character == U'\'')
+            what += QStringLiteral(" (Namen und Texte stehen in doppelten Anführungszeichen)");
+        break;
+    case Kind::LeadingZero:
+        what = QStringLiteral("eine Zahl mit führender Null");
+        break;
+    case Kind::TrailingComma:
+        what = QStringLiteral("ein Komma, dem nichts mehr folgt, vor der schließenden Klammer");
+        break;
+    case Kind::BadEscape:
+        what = QStringLiteral("ein ungültiges Zeichen nach dem Rückstrich „\\“");
+        break;
+    case Kind::NumberOutOfRange:
+        what = QStringLiteral("eine Zahl, die zu groß oder zu klein ist");
+        break;
+    case Kind::TooDeep:
+        what = QStringLiteral("mehr verschachtelte Klammern, als eine Sitzung je hat");
+        break;
+    case Kind::ExtraContent:
+        what = QStringLiteral("nach dem Ende der Sitzung steht noch weiterer Inhalt");
+        break;
+    case Kind::UnexpectedEnd:
         break;
     }
-    return QStringLiteral("Die Datei ist keine gültige JSON-Datei (Fehler bei Zeichen %1).")
-        .arg(e.offset);
+    return QStringLiteral("Die Datei ist beschädigt oder keine Sitzungsdatei von Dunkle "
+                          "Begleiter. %1: %2.")
+        .arg(where, what);
 }
 
 Contents parseOrThrow(const QByteArray& bytes) {
     if (bytes.trimmed().isEmpty())
         throw Problem{QStringLiteral("Die Datei ist leer.")};
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (const std::optional<jsonsyntax::Fault> fault = jsonsyntax::check(text))
+        throw Problem{syntaxProblem(*fault)};
+    if (!jsonsyntax::isObject(text))
+        throw Problem{QStringLiteral("Die Datei ist keine Sitzung von Dunkle Begleiter.")};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        // A file cut short ends where the parser ran out of text.
-        if (error.offset >= bytes.trimmed().size())
-            throw Problem{
-                QStringLiteral("Die Datei ist unvollständig: sie endet mitten im Inhalt.")};
-        throw Problem{parseErrorText(error)};
-    }
-    if (!doc.isObject())
-        throw Problem{QStringLiteral("Die Datei ist keine Sitzung von Dunkle Begleiter.")};
+    // The check above refuses everything Qt's reader refuses; should the two ever disagree,
+    // the file is still refused, only in Qt's coarser terms.
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw Problem{QStringLiteral("Die Datei ist beschädigt oder keine Sitzungsdatei von "
+                                     "Dunkle Begleiter (%1 bei Byte %2).")
+                          .arg(error.errorString())
+                          .arg(error.offset)};
     const QJsonObject root = doc.object();
     const Place top;
     const Place file = top.then(QStringLiteral("Datei"));
@@ -265,10 +307,8 @@ Contents parseOrThrow(const QByteArray& bytes) {
         if (!note.isString())
             throw Problem{
                 QStringLiteral("Der Hinweis muss ein Text sein, ist aber %1.").arg(typeName(note))};
-        if (note.toString().size() > MaxNoteLength)
-            throw Problem{QStringLiteral("Der Hinweis ist mit %1 Zeichen zu lang (höchstens %2).")
-                              .arg(note.toString().size())
-                              .arg(MaxNoteLength)};
+        if (const std::optional<QString> tooLong = noteTooLong(note.toString()))
+            throw Problem{*tooLong + QLatin1Char('.')};
         contents.note = note.toString();
     }
 
@@ -328,10 +368,41 @@ std::variant<Contents, QString> parse(const QByteArray& bytes) {
     }
 }
 
+int noteLength(const QString& note) {
+    // Characters as the reader sees them: an emoji, or a letter with its accents, is one,
+    // however many UTF-16 units it takes.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, note);
+    int count = 0;
+    while (boundaries.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+std::optional<QString> noteTooLong(const QString& note) {
+    const int length = noteLength(note);
+    if (length > MaxNoteLength)
+        return QStringLiteral("Der Hinweis ist mit %1 Zeichen zu lang (höchstens %2)")
+            .arg(length)
+            .arg(MaxNoteLength);
+    // A few characters can take many bytes (an accent on an accent on ...); a note that
+    // would make its own file too large to open again is refused as well.
+    if (note.toUtf8().size() > MaxNoteBytes)
+        return QStringLiteral("Der Hinweis ist zu lang: er braucht mehr als %1 KB")
+            .arg(MaxNoteBytes / 1024);
+    return std::nullopt;
+}
+
 std::variant<Contents, QString> read(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        // A name in another encoding than UTF-8 reaches the program with replacement
+        // characters in place of its odd bytes, and no file of that name exists.
+        if (path.contains(QChar::ReplacementCharacter))
+            return QStringLiteral("Der Name der Datei enthält Zeichen, die das Programm nicht "
+                                  "lesen kann (er ist nicht in UTF-8 geschrieben). Mit einem "
+                                  "neuen Namen lässt sich die Datei öffnen.");
         return QStringLiteral("Die Datei gibt es nicht (mehr).");
+    }
     // Not a device, a pipe or a folder: reading one of those could block or never end.
     if (!info.isFile())
         return QStringLiteral("Das ist keine gewöhnliche Datei.");

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace app::sessionfile {
@@ -19,7 +20,10 @@ inline constexpr auto Suffix = "dbsitzung";
 inline constexpr auto MimeType = "application/x-dunkle-begleiter-sitzung";
 // A session takes a few kilobytes; anything far larger is no session and is not read.
 inline constexpr qint64 MaxFileBytes = 256 * 1024;
+// In characters as the reader sees them (see noteLength), and in bytes, which keeps a note's
+// file within MaxFileBytes.
 inline constexpr int MaxNoteLength = 4000;
+inline constexpr qint64 MaxNoteBytes = 128 * 1024;
 
 struct Contents {
     Session::Stored state;
@@ -37,6 +41,12 @@ std::variant<Contents, QString> parse(const QByteArray& bytes);
 
 // The same for the file at `path`: a regular file of at most MaxFileBytes.
 std::variant<Contents, QString> read(const QString& path);
+
+// The note's length in characters as the reader sees them (grapheme clusters): an emoji or a
+// letter with its accents counts once.
+int noteLength(const QString& note);
+// Why a note is too long for a session, or nothing.
+std::optional<QString> noteTooLong(const QString& note);
 
 // The file name filter of the file dialogs.
 QString dialogFilter();

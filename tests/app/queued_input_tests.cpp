@@ -3,9 +3,14 @@
 // keys sent at once, a drag faster than the curves, key repeat. Queued, every input must
 // count and the window must end exactly where the same input one event at a time ends.
 #include "app/analysispanel.h"
+#include "app/filemenu.h"
 #include "app/fitqualityview.h"
 #include "app/form1.h"
 #include "app/massinclinationview.h"
+#include "app/orbitview.h"
+#include "app/panelwidgets.h"
+#include "app/sessionfile.h"
+#include "file_helpers.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
 #include "platform/paintbox.h"
@@ -19,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -39,8 +45,11 @@ struct Seen {
     std::vector<std::string> readouts;
     std::vector<std::string> panel;
     QImage presented;
+    std::optional<int> chartCursor; // the time the orbit view's keys chose
+    std::array<std::optional<app::Session::Best>, systems::SystemCount> bestFits;
 
-    explicit Seen(const TForm1& form) : system(form.checkedSystemIndex()) {
+    explicit Seen(const TForm1& form)
+        : system(form.checkedSystemIndex()), bestFits(form.session().stored().BestFits) {
         for (const platform::ScrollBar* bar : form.scrollBars())
             positions.push_back(bar->position());
         for (const QLineEdit* edit : form.readouts())
@@ -48,13 +57,16 @@ struct Seen {
         for (const QLineEdit* edit : form.Analysis->findChildren<QLineEdit*>())
             panel.push_back(edit->text().toStdString());
         presented = form.PaintBox1->presented();
+        chartCursor = form.PaintBox1->cursorColumn();
     }
 };
 
 void expectSame(const Seen& queued, const Seen& oneByOne) {
+    EXPECT_EQ(queued.bestFits, oneByOne.bestFits);
     EXPECT_EQ(queued.system, oneByOne.system);
     EXPECT_EQ(queued.positions, oneByOne.positions);
     EXPECT_EQ(queued.readouts, oneByOne.readouts);
+    EXPECT_EQ(queued.chartCursor, oneByOne.chartCursor);
     EXPECT_EQ(queued.panel, oneByOne.panel);
     EXPECT_TRUE(queued.presented == oneByOne.presented) << "the charts differ";
 }
@@ -168,6 +180,34 @@ void bh1Fit(TForm1& f) {
     f.Button3->click();
 }
 
+// "optimaler Fit" on Gaia BH1, then the omega slider focused, as a student would leave it.
+void bh1FitOmegaFocused(TForm1& f) {
+    f.Button3->click();
+    f.ScrollBar3->setFocus();
+}
+
+const Input kOmegaRight = keyOn([](TForm1& f) -> QWidget* { return f.ScrollBar3; }, Qt::Key_Right);
+const Input kGaiaNs1 = click([](TForm1& f) -> QAbstractButton* { return f.RadioButton2; });
+const Input kClear = click([](TForm1& f) -> QAbstractButton* { return f.Button4; });
+
+// The settings that undo goes back through, from the current one; the session is left at
+// the oldest.
+std::vector<app::Setting> undoChain(TForm1& f) {
+    std::vector<app::Setting> chain{f.session().setting()};
+    for (int i = 0; i < 100; ++i) {
+        const std::uint64_t before = f.session().revision();
+        f.session().undo();
+        if (f.session().revision() == before)
+            break;
+        chain.push_back(f.session().setting());
+    }
+    return chain;
+}
+
+void expectSameUndoChains(Outcome& o) {
+    EXPECT_EQ(undoChain(*o.queued), undoChain(*o.oneByOne));
+}
+
 QString field(TForm1& f, QLineEdit* (app::MassInclinationView::*which)() const) {
     return (f.Analysis->massInclination()->*which)()->text();
 }
@@ -218,6 +258,83 @@ TEST(QueuedInput, ClicksAlongTheMassCurveKeepTheCurve) {
         diagramClick(i % 2 ? 150 : 45).post(*many);
     QApplication::processEvents();
     expectSame(Seen(*many), Seen(*two.oneByOne));
+}
+
+// A session opened while a curve is drawn replaces the whole state: the curve drawn for the
+// old one is no best fit of the new one, and is not what a saved file keeps.
+TEST(QueuedInput, ASessionOpenedWhileACurveIsDrawnKeepsItsOwnBestFits) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    app::Session::Stored held;
+    held.System = systems::GaiaBH2;
+    held.Positions[systems::GaiaBH2] = systems::SystemAt(systems::GaiaBH2).Fit;
+    const QString path = dir.filePath(QStringLiteral("bh2.dbsitzung"));
+    ASSERT_TRUE(file_helpers::writeFile(path, app::sessionfile::write({held, {}})));
+    file_helpers::Answers answers;
+    answers.openPath = path;
+    const Input open = shortcut(Qt::Key_O, Qt::ControlModifier);
+
+    Outcome o = runBothWays(
+        [&](TForm1& f) {
+            f.Files->setDialogs(file_helpers::fakeDialogs(answers));
+            bh1FitOmegaFocused(f);
+        },
+        {kOmegaRight, open});
+    for (TForm1* f : {o.queued.get(), o.oneByOne.get()}) {
+        EXPECT_EQ(f->session().system(), systems::GaiaBH2);
+        for (int system = 0; system < systems::SystemCount; ++system)
+            if (system != systems::GaiaBH2)
+                EXPECT_FALSE(f->session().bestFit(system)) << system;
+        // Back on Gaia BH1 nothing was reached yet in this session.
+        f->RadioButton1->click();
+        EXPECT_EQ(f->Analysis->fitQuality()->bestField()->text(), app::noFigure());
+        EXPECT_FALSE(app::sessionfile::write({f->session().stored(), {}}).contains("18539"));
+    }
+    expectSameUndoChains(o);
+}
+
+// A click on the mass-inclination diagram behind a switch of system or "Löschen" finds the
+// bare chart, as a slower hand would: nothing to move along.
+TEST(QueuedInput, ADiagramClickBehindASwitchOrClearDoesWhatItDoesSlowly) {
+    const Input orbitViewKey =
+        keyOn([](TForm1& f) -> QWidget* { return f.Analysis->orbitView(); }, Qt::Key_Right);
+    for (const Input& bareChart : {kGaiaNs1, kClear}) {
+        Outcome o = runBothWays(bh1FitOmegaFocused,
+                                {kOmegaRight, bareChart, diagramClick(50), orbitViewKey});
+        EXPECT_FALSE(o.queued->shownCurve());
+        expectSameUndoChains(o);
+    }
+    // And the other way round: behind "Start" on a bare chart the click finds the curve that
+    // "Start" brings, although the diagram has not shown it yet.
+    const Input start = click([](TForm1& f) -> QAbstractButton* { return f.Button1; });
+    Outcome o = runBothWays([](TForm1& f) { f.Button3->click(), f.Button4->click(); },
+                            {start, diagramClick(50)});
+    EXPECT_EQ(
+        o.queued->session().positions().Inclination,
+        std::lround(diagramOf(*o.queued)->inclinationAt(diagramOf(*o.queued)->xOfInclination(50)) *
+                    10));
+    expectSameUndoChains(o);
+}
+
+// Face on the mass function is zero and every mass gives the same flat curve: the diagram's
+// axis is then that of a fresh start, not the one of the curve before.
+TEST(QueuedInput, FaceOnTheDiagramHasTheAxisOfAFreshStart) {
+    const Input massHome = keyOn([](TForm1& f) -> QWidget* { return f.ScrollBar4; }, Qt::Key_Home);
+    const Input inclinationHome =
+        keyOn([](TForm1& f) -> QWidget* { return f.ScrollBar6; }, Qt::Key_Home);
+    Outcome o = runBothWays(bh1Fit, {massHome, inclinationHome});
+
+    auto fresh = openWindow();
+    for (const orbit::Slider slider : orbit::AllSliders)
+        fresh->session().setPosition(slider,
+                                     orbit::PositionOf(o.queued->session().positions(), slider));
+    QApplication::processEvents();
+    ASSERT_EQ(fresh->session().setting(), o.queued->session().setting());
+    const app::MassInclinationDiagram* d = diagramOf(*o.queued);
+    const app::MassInclinationDiagram* f = diagramOf(*fresh);
+    EXPECT_EQ(d->massBottom(), f->massBottom());
+    EXPECT_EQ(d->massTop(), f->massTop());
+    EXPECT_EQ(diagramOf(*o.queued)->grab().toImage(), diagramOf(*fresh)->grab().toImage());
 }
 
 TEST(QueuedInput, UndoAfterASwitchDrawsTheRestoredSetting) {

@@ -4,6 +4,7 @@
 // program exactly as it was.
 #include "app/filemenu.h"
 #include "app/form1.h"
+#include "app/jsonsyntax.h"
 #include "app/session.h"
 #include "app/sessionfile.h"
 #include "file_helpers.h"
@@ -31,8 +32,11 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -195,7 +199,8 @@ const BadFile kBadFiles[] = {
     {"empty", raw(""), "Die Datei ist leer."},
     {"cut short", [](const QByteArray& good) { return good.left(good.size() / 2); },
      "unvollständig"},
-    {"not JSON", raw("Sitzung vom Dienstag: Gaia BH1, alles gut\n"), "keine gültige JSON-Datei"},
+    {"not JSON", raw("Sitzung vom Dienstag: Gaia BH1, alles gut\n"),
+     "Zeile 1, Spalte 1: unerwartetes Zeichen: „S“"},
     {"a JSON list", raw("[1, 2, 3]"), "keine Sitzung von Dunkle Begleiter"},
     {"another program's JSON", edited({QStringLiteral("format")}, QStringLiteral("Tabelle")),
      "keine Sitzung von Dunkle Begleiter"},
@@ -228,7 +233,41 @@ const BadFile kBadFiles[] = {
     {"a number too large for JSON",
      raw("{\"format\": \"Dunkle Begleiter Sitzung\", \"version\": "
          "1e99999}"),
-     "keine gültige JSON-Datei (Fehler bei Zeichen 57)"},
+     "Zeile 1, Spalte 51: eine Zahl, die zu groß oder zu klein ist"},
+    // Hand-edited files: each fault named where it is, none taken for a file cut short.
+    {"a control character between the entries",
+     [](const QByteArray& good) {
+         QByteArray bytes = good;
+         bytes.replace("\"format\"", "\a\"format\"");
+         return bytes;
+     },
+     "unerwartetes Zeichen: das Steuerzeichen U+0007"},
+    {"a position with a leading zero",
+     [](const QByteArray& good) {
+         QByteArray bytes = good;
+         bytes.replace("\"eccentricity\": 432", "\"eccentricity\": 0432");
+         return bytes;
+     },
+     "eine Zahl mit führender Null"},
+    {"single quotes", raw("{'format': 'Dunkle Begleiter Sitzung'}"),
+     "Zeile 1, Spalte 2: unerwartetes Zeichen: „'“ (Namen und Texte stehen in doppelten "
+     "Anführungszeichen)"},
+    {"a trailing comma",
+     [](const QByteArray& good) {
+         QByteArray bytes = good.trimmed();
+         bytes.insert(bytes.lastIndexOf('}'), ",\n");
+         return bytes;
+     },
+     "ein Komma, dem nichts mehr folgt, vor der schließenden Klammer"},
+    {"a bare number", raw("5"), "keine Sitzung von Dunkle Begleiter"},
+    {"UTF-16 without a byte order mark",
+     [](const QByteArray& good) {
+         const QString text = QString::fromUtf8(good);
+         return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+     },
+     "Zeile 1, Spalte 2: ein Nullbyte"},
+    {"a picture renamed", raw(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+     "Zeile 1, Spalte 1: Text, der kein gültiges UTF-8 ist"},
     {"a list for the systems", edited({QStringLiteral("systems")}, QJsonArray{1, 2}),
      "„systems“ muss ein Abschnitt in geschweiften Klammern sein, ist aber eine Liste"},
     {"a missing slider", edited(kBh1Setting + "eccentricity", QJsonValue::Undefined),
@@ -239,6 +278,10 @@ const BadFile kBadFiles[] = {
     {"a note that is no text", edited({QStringLiteral("note")}, QJsonArray{}),
      "Der Hinweis muss ein Text sein"},
     {"a note too long", edited({QStringLiteral("note")}, QString(4001, QLatin1Char('x'))),
+     "Der Hinweis ist mit 4001 Zeichen zu lang"},
+    // Counted as the reader counts them: 4001 emoji, each two UTF-16 units.
+    {"a note of too many emoji",
+     edited({QStringLiteral("note")}, QStringLiteral("\U0001F30C").repeated(4001)),
      "Der Hinweis ist mit 4001 Zeichen zu lang"},
     {"a best fit better than its setting", edited(kBh1Best + "rmsKmS", 0.01),
      "Gaia BH1, bester Fit: die Abweichung 0.01 km/s passt nicht zur Einstellung"},
@@ -316,6 +359,110 @@ TEST(Sessions, BadFilesAreRefusedWithTheirProblemAndChangeNothing) {
         EXPECT_EQ(stateOf(*form), before);
     }
 }
+
+// Where a hand-edited file goes wrong, the message points at the line and column a text
+// editor shows, counted in characters.
+TEST(JsonSyntax, FaultsAreFoundWhereTheyAreAndOnlyThere) {
+    using Kind = app::jsonsyntax::Fault::Kind;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<Kind> kind;
+        int line = 0;
+        int column = 0;
+    };
+    const Case cases[] = {
+        {"an object", "{\"a\": [1, -2.5e3, true, null, \"x\\u00e4\"]}", std::nullopt},
+        {"a byte order mark and a tab in a text", "\xEF\xBB\xBF{\"a\": \"x\ty\"}", std::nullopt},
+        {"cut short", "{\"a\": [1,", Kind::UnexpectedEnd, 1, 10},
+        {"a stray quote on line 3", "{\n  \"a\": 1,\n  'b': 2}", Kind::UnexpectedCharacter, 3, 3},
+        {"columns count characters", "{\"ä€😀\": x}", Kind::UnexpectedCharacter, 1, 9},
+        {"a leading zero", "[1, 007]", Kind::LeadingZero, 1, 5},
+        {"a negative leading zero", "[-01]", Kind::LeadingZero, 1, 3},
+        {"zero itself", "[0, -0, 0.5]", std::nullopt},
+        {"a trailing comma in an array", "[1, 2,\n]", Kind::TrailingComma, 1, 6},
+        {"a trailing comma in an object", "{\"a\": 1 , }", Kind::TrailingComma, 1, 9},
+        {"an unknown escape", "[\"a\\qb\"]", Kind::BadEscape, 1, 4},
+        {"a short unicode escape", "[\"\\u12g4\"]", Kind::BadEscape, 1, 3},
+        {"a number beyond a double", "[1e400]", Kind::NumberOutOfRange, 1, 2},
+        {"a number below a double", "[1e-400]", Kind::NumberOutOfRange, 1, 2},
+        {"a missing digit", "[1.]", Kind::UnexpectedCharacter, 1, 4},
+        {"something after the end", "{} {}", Kind::ExtraContent, 1, 4},
+        {"a word", "[tru]", Kind::UnexpectedCharacter, 1, 5},
+        {"a lone continuation byte", "[\"\x80\"]", Kind::NotUtf8, 1, 3},
+        {"an overlong slash", "[\"\xC0\xAF\"]", Kind::NotUtf8, 1, 3},
+        {"a NUL byte", std::string("[1,\0 2]", 7), Kind::NotText, 1, 4},
+        {"nothing", "   ", Kind::UnexpectedEnd, 1, 4},
+        {"deep", std::string(app::jsonsyntax::MaxDepth + 1, '['), Kind::TooDeep, 1,
+         app::jsonsyntax::MaxDepth + 1},
+        {"as deep as allowed",
+         std::string(app::jsonsyntax::MaxDepth, '[') + std::string(app::jsonsyntax::MaxDepth, ']'),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<app::jsonsyntax::Fault> f = app::jsonsyntax::check(c.text);
+        ASSERT_EQ(f.has_value(), c.kind.has_value());
+        if (!f)
+            continue;
+        EXPECT_EQ(f->kind, *c.kind);
+        EXPECT_EQ(f->line, c.line);
+        EXPECT_EQ(f->column, c.column);
+    }
+}
+
+// The note's length as the reader sees it: an emoji is one character, not two UTF-16 units;
+// a note that few characters make huge is refused too, since its file would not open again.
+TEST(Sessions, TheNoteIsCountedInCharactersAsSeen) {
+    auto form = openWindow();
+    Answers answers;
+    form->Files->setDialogs(fakeDialogs(answers));
+    const QString emoji = QStringLiteral("\U0001F30C").repeated(2500);
+    ASSERT_EQ(emoji.size(), 5000);
+    EXPECT_EQ(app::sessionfile::noteLength(emoji), 2500);
+    EXPECT_EQ(app::sessionfile::noteLength(QStringLiteral("e\u0301\u0327")), 1);
+    answers.note = emoji;
+    form->Files->editNote();
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(form->Files->note(), emoji);
+    const QByteArray bytes = app::sessionfile::write({form->session().stored(), emoji});
+    const auto parsed = app::sessionfile::parse(bytes);
+    ASSERT_TRUE(std::holds_alternative<app::sessionfile::Contents>(parsed));
+    EXPECT_EQ(std::get<app::sessionfile::Contents>(parsed).note, emoji);
+
+    // One character with a hundred thousand accents.
+    answers.note = QStringLiteral("e") + QString(100000, QChar(0x0301));
+    form->Files->editNote();
+    ASSERT_EQ(answers.messages.size(), 1U);
+    EXPECT_TRUE(answers.messages[0].text.contains(QStringLiteral("zu lang")));
+    EXPECT_EQ(form->Files->note(), emoji);
+}
+
+#ifdef Q_OS_LINUX
+// A file whose name is not UTF-8 (an old USB stick, a Latin-1 system) reaches the program
+// with replacement characters in its name; it is not "gone", it cannot be named.
+TEST(Sessions, AFileWhoseNameIsNoUtf8IsNotCalledMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.path()) + "/Stunde\xE4.dbsitzung";
+    {
+        std::FILE* f = std::fopen(name.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    auto form = openWindow();
+    Answers answers;
+    form->Files->setDialogs(fakeDialogs(answers));
+    // What Qt makes of such a name from the command line or a drop.
+    const QString path = QString::fromLocal8Bit(name);
+    ASSERT_TRUE(path.contains(QChar::ReplacementCharacter));
+    EXPECT_FALSE(form->Files->openSessionFile(path));
+    ASSERT_EQ(answers.messages.size(), 1U);
+    EXPECT_TRUE(answers.messages[0].text.contains(QStringLiteral("nicht in UTF-8")))
+        << answers.messages[0].text.toStdString();
+    EXPECT_FALSE(answers.messages[0].text.contains(QStringLiteral("gibt es nicht")));
+}
+#endif
 
 // What cannot be read as a file at all: nothing there, a folder, and on Unix a pipe that
 // would never end and a device.
@@ -400,6 +547,30 @@ TEST(Sessions, TheSessionTakesOnlyAPossibleStateAndThatInOneStep) {
     session.setPosition(orbit::Slider::Omega, 10);
     session.undo();
     EXPECT_EQ(session.stored(), good);
+}
+
+// Moves along the mass curve need a curve: on the bare chart after a switch or "Löschen"
+// nothing moves, whatever view the input came from.
+TEST(Sessions, MovesAlongTheMassCurveNeedACurveOnTheChart) {
+    for (const bool switched : {true, false}) {
+        app::Session session;
+        session.applyBestFit();
+        ASSERT_TRUE(session.showsCurve());
+        if (switched)
+            session.switchSystem(systems::GaiaNS1);
+        else
+            session.clear();
+        EXPECT_FALSE(session.showsCurve());
+        const app::Setting before = session.setting();
+        session.beginMassCurveDrag();
+        session.moveAlongMassCurve(500);
+        session.stepAlongMassCurve(5);
+        session.endMassCurveDrag();
+        EXPECT_EQ(session.setting(), before);
+        session.redraw();
+        session.stepAlongMassCurve(-5);
+        EXPECT_NE(session.setting(), before);
+    }
 }
 
 // The session keeps the setting last shown on each system, while a switch still takes the
