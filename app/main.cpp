@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/filemenu.h"
-#include "app/form1.h"
+#include "app/files/filemenu.h"
+#include "app/window/form1.h"
 #include "assets/fonts.h"
 #include "orbit/orbitmodel.h"
 #include "platform/stylemanager.h"

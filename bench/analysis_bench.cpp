@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The "Auswertung" panel's cost on top of a redraw: the fit figures from the samples the
 // trace keeps, and painting the panel's upper part.
-#include "app/analysispanel.h"
-#include "app/fitqualityview.h"
-#include "app/form1.h"
-#include "app/massinclinationview.h"
-#include "app/orbitview.h"
+#include "app/views/analysispanel.h"
+#include "app/views/fitqualityview.h"
+#include "app/window/form1.h"
+#include "app/views/massinclinationview.h"
+#include "app/views/orbitview.h"
 #include "orbit/curve.h"
 #include "orbit/fitquality.h"
 #include "orbit/linecanvas.h"

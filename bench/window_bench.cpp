@@ -2,7 +2,7 @@
 // The window's own share of a redraw: the curve, its figures, the readouts and the panel
 // after a click on "Start"; and a burst of queued key presses behind one redraw, which the
 // window takes in one go and draws once more.
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "platform/scrollbar.h"
 
 #include <QApplication>

@@ -207,7 +207,7 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start on $display (log: $DB_LOG_DIR/xvfb.log)"
 
-# Where the program's controls lie in its client area (app/form1.cpp): "zum Programm" on the
+# Where the program's controls lie in its client area (app/window/form1.cpp): "zum Programm" on the
 # information screen, "optimaler Fit", and the six systems' buttons in Panel5 at (545,484).
 zum_programm=(650 679)
 optimal_fit=(867 544)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Everyone in the class: names for screen readers, the keyboard alone, and small screens.
-#include "app/analysispanel.h"
-#include "app/form1.h"
-#include "app/settinghistory.h"
+#include "app/views/analysispanel.h"
+#include "app/window/form1.h"
+#include "app/session/settinghistory.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"

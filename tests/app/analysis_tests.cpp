@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The "Auswertung" panel beside the window's layout: it follows every redraw, it is found by
 // its fields' accessible names, and it leaves the layout and the chart area as they are.
-#include "app/analysispanel.h"
-#include "app/fitqualityview.h"
-#include "app/form1.h"
+#include "app/views/analysispanel.h"
+#include "app/views/fitqualityview.h"
+#include "app/window/form1.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
@@ -178,8 +178,8 @@ TEST(Analysis, NeverChangesAPixelOfTheChartArea) {
 
 // ---- The mass-inclination diagram and the orbit view ----
 
-#include "app/massinclinationview.h"
-#include "app/orbitview.h"
+#include "app/views/massinclinationview.h"
+#include "app/views/orbitview.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
 #include "orbit/orbitsetup.h"
@@ -409,7 +409,7 @@ TEST(Analysis, FromFaceOnTheDiagramMovesNothing) {
 
 // ---- The views on their own, handed a curve ----
 
-#include "app/fitqualityview.h"
+#include "app/views/fitqualityview.h"
 #include "systems/fitpoints.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Bursts of queued input, as a slow school PC with fast key repeat or a macro tool produces
 // them: thousands of events waiting while one redraw runs. The window takes them all in one
 // go, draws once more, and ends exactly where the same input one event at a time ends.
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What leaves the program: the picture shows the chart's own pixels, the table's numbers are
 // the panel's, and the worksheet is one page whose text a PDF reader finds.
-#include "app/analysispanel.h"
-#include "app/exports.h"
-#include "app/filemenu.h"
-#include "app/fitqualityview.h"
-#include "app/form1.h"
+#include "app/views/analysispanel.h"
+#include "app/files/exports.h"
+#include "app/files/filemenu.h"
+#include "app/views/fitqualityview.h"
+#include "app/window/form1.h"
 #include "file_helpers.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/filemenu.h"
-#include "app/form1.h"
-#include "app/session.h"
+#include "app/files/filemenu.h"
+#include "app/window/form1.h"
+#include "app/session/session.h"
 #include "systems/referencesystems.h"
 
 #include <QByteArray>

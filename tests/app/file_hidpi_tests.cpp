@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The saved picture on a desktop at 200 %: the chart at the screen's device pixels, as the
 // window shows it.
-#include "app/exports.h"
-#include "app/filemenu.h"
-#include "app/form1.h"
+#include "app/files/exports.h"
+#include "app/files/filemenu.h"
+#include "app/window/form1.h"
 #include "file_helpers.h"
 #include "platform/paintbox.h"
 #include "window_helpers.h"

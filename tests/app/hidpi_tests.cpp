@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "platform/paintbox.h"
 #include "platform/tracebitmap.h"
 #include "window_helpers.h"

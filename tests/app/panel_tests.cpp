@@ -2,10 +2,10 @@
 // The "Auswertung" panel on its own, laid out for every system: its texts never collide and
 // are never cut off, they are large and dark enough to read from the back of a classroom,
 // and the plots draw what their figures say. Run at one and at two device pixels per pixel.
-#include "app/analysispanel.h"
-#include "app/fitqualityview.h"
-#include "app/massinclinationview.h"
-#include "app/orbitview.h"
+#include "app/views/analysispanel.h"
+#include "app/views/fitqualityview.h"
+#include "app/views/massinclinationview.h"
+#include "app/views/orbitview.h"
 #include "orbit/curve.h"
 #include "orbit/massfunction.h"
 #include "systems/fitpoints.h"

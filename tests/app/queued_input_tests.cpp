@@ -2,14 +2,14 @@
 // Input that arrives while a curve is being drawn, as on a busy school laptop: two clicks or
 // keys sent at once, a drag faster than the curves, key repeat. Queued, every input must
 // count and the window must end exactly where the same input one event at a time ends.
-#include "app/analysispanel.h"
-#include "app/filemenu.h"
-#include "app/fitqualityview.h"
-#include "app/form1.h"
-#include "app/massinclinationview.h"
-#include "app/orbitview.h"
-#include "app/panelwidgets.h"
-#include "app/sessionfile.h"
+#include "app/views/analysispanel.h"
+#include "app/files/filemenu.h"
+#include "app/views/fitqualityview.h"
+#include "app/window/form1.h"
+#include "app/views/massinclinationview.h"
+#include "app/views/orbitview.h"
+#include "app/views/panelwidgets.h"
+#include "app/files/sessionfile.h"
 #include "file_helpers.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"

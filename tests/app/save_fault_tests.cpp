@@ -3,8 +3,8 @@
 // kind of file fails with a message, and the file that was there stays as it was, with no
 // half-written file beside it. tests/app/save_faults.sh runs these with a read-only mount
 // (DB_TEST_READONLY_DIR) and a small file system of their own (DB_TEST_FULL_DIR).
-#include "app/filemenu.h"
-#include "app/form1.h"
+#include "app/files/filemenu.h"
+#include "app/window/form1.h"
 #include "file_helpers.h"
 #include "window_helpers.h"
 

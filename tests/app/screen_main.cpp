@@ -2,7 +2,7 @@
 // The window tests that matter on each screen of screen_cases.h, in an offscreen application
 // whose one screen has that size and scale factor (--screen=NAME), with the program's own
 // rounding of the scale factor.
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "assets/fonts.h"
 #include "screen_cases.h"
 

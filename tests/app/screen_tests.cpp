@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/analysispanel.h"
-#include "app/form1.h"
-#include "app/presentationview.h"
+#include "app/views/analysispanel.h"
+#include "app/window/form1.h"
+#include "app/views/presentationview.h"
 #include "platform/scrollbar.h"
 #include "platform/tracebitmap.h"
 #include "screen_cases.h"

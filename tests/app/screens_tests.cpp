@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "../support/data_screen_wording.h"
-#include "app/form1.h"
-#include "app/pictures.h"
+#include "app/window/form1.h"
+#include "app/window/pictures.h"
 #include "platform/imagebox.h"
 #include "platform/paintbox.h"
 #include "platform/scrollbar.h"

@@ -2,11 +2,11 @@
 // Sessions kept in a file: what is saved comes back whole, in any window, and a file that is
 // not a whole valid session is refused with a message that names its problem, leaving the
 // program exactly as it was.
-#include "app/filemenu.h"
-#include "app/form1.h"
-#include "app/jsonsyntax.h"
-#include "app/session.h"
-#include "app/sessionfile.h"
+#include "app/files/filemenu.h"
+#include "app/window/form1.h"
+#include "app/files/jsonsyntax.h"
+#include "app/session/session.h"
+#include "app/files/sessionfile.h"
 #include "file_helpers.h"
 #include "platform/scrollbar.h"
 #include "window_helpers.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 #include <QApplication>
 #include <QImage>

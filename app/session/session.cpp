@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/session.h"
+#include "app/session/session.h"
 
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/settinghistory.h"
+#include "app/session/settinghistory.h"
 #include "orbit/curve.h"
 #include "orbit/sliders.h"
 #include "systems/referencesystems.h"

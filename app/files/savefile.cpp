@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/savefile.h"
+#include "app/files/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/sessionfile.h"
+#include "app/files/sessionfile.h"
 
-#include "app/jsonsyntax.h"
+#include "app/files/jsonsyntax.h"
 #include "orbit/curve.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"

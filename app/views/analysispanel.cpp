@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/analysispanel.h"
+#include "app/views/analysispanel.h"
 
-#include "app/fitqualityview.h"
-#include "app/massinclinationview.h"
-#include "app/orbitview.h"
-#include "app/panelwidgets.h"
+#include "app/views/fitqualityview.h"
+#include "app/views/massinclinationview.h"
+#include "app/views/orbitview.h"
+#include "app/views/panelwidgets.h"
 #include "assets/fonts.h"
 #include "systems/referencesystems.h"
 

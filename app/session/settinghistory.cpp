@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/settinghistory.h"
+#include "app/session/settinghistory.h"
 
 #include <cstddef>
 

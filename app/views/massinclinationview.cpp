@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/massinclinationview.h"
+#include "app/views/massinclinationview.h"
 
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"

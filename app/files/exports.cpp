@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/exports.h"
+#include "app/files/exports.h"
 
-#include "app/analysispanel.h"
-#include "app/fitqualityview.h"
-#include "app/form1.h"
-#include "app/massinclinationview.h"
+#include "app/views/analysispanel.h"
+#include "app/views/fitqualityview.h"
+#include "app/window/form1.h"
+#include "app/views/massinclinationview.h"
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/numberformat.h"

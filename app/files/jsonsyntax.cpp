@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/jsonsyntax.h"
+#include "app/files/jsonsyntax.h"
 
 #include <cctype>
 #include <charconv>

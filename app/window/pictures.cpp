@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/pictures.h"
+#include "app/window/pictures.h"
 
 #include "assets/screenpictures.h"
 #include "systems/charts.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/orbitview.h"
+#include "app/views/orbitview.h"
 
 #include "assets/fonts.h"
 #include "orbit/numberformat.h"

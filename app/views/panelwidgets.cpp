@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/panelwidgets.h"
+#include "app/views/panelwidgets.h"
 
 #include "assets/fonts.h"
 

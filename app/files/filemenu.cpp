@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/filemenu.h"
+#include "app/files/filemenu.h"
 
-#include "app/exports.h"
-#include "app/form1.h"
-#include "app/savefile.h"
-#include "app/sessionfile.h"
+#include "app/files/exports.h"
+#include "app/window/form1.h"
+#include "app/files/savefile.h"
+#include "app/files/sessionfile.h"
 #include "assets/fonts.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/presentationview.h"
-#include "app/session.h"
+#include "app/views/presentationview.h"
+#include "app/session/session.h"
 #include "orbit/calibration.h"
 #include "orbit/curve.h"
 #include "systems/referencesystems.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/presentationview.h"
+#include "app/views/presentationview.h"
 
-#include "app/fitqualityview.h"
-#include "app/panelwidgets.h"
+#include "app/views/fitqualityview.h"
+#include "app/views/panelwidgets.h"
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/numberformat.h"

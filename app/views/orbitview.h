@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/panelwidgets.h"
+#include "app/views/panelwidgets.h"
 #include "orbit/curve.h"
 #include "orbit/orbitgeometry.h"
 
