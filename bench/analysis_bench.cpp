@@ -3,9 +3,9 @@
 // trace keeps, and painting the panel's upper part.
 #include "app/views/analysispanel.h"
 #include "app/views/fitqualityview.h"
-#include "app/window/form1.h"
 #include "app/views/massinclinationview.h"
 #include "app/views/orbitview.h"
+#include "app/window/form1.h"
 #include "orbit/curve.h"
 #include "orbit/fitquality.h"
 #include "orbit/linecanvas.h"
@@ -82,7 +82,9 @@ std::shared_ptr<const orbit::Curve> bestFitCurve() {
 void BM_PaintFitQuality(benchmark::State& state) {
     const std::shared_ptr<const orbit::Curve> curve = bestFitCurve();
     app::FitQualityView view;
-    view.showCurve(systems::GaiaBH1, curve, curve->Quality.RmsKmS, ",");
+    view.showFigures(
+        app::figuresOf(systems::GaiaBH1, curve->Positions, curve.get(), curve->Quality.RmsKmS),
+        ",");
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         view.render(&image);
@@ -95,15 +97,16 @@ BENCHMARK(BM_PaintFitQuality)->Name("Analysis/PaintFitQuality")->Unit(benchmark:
 // after a change of the setting, as a redraw brings it.
 void BM_PaintMassAndOrbit(benchmark::State& state) {
     const std::shared_ptr<const orbit::Curve> curve = bestFitCurve();
+    const app::Figures figures = app::figuresOf(systems::GaiaBH1, curve->Positions, curve.get());
     app::MassInclinationView mass;
-    mass.showCurve(curve, ",");
+    mass.showFigures(figures, ",");
     app::OrbitView orbitView;
     orbitView.resize(376, 168);
     orbitView.showCurve(curve, ",");
     QImage massImage(mass.size(), QImage::Format_RGB32);
     QImage orbitImage(orbitView.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        mass.showCurve(curve, ",");
+        mass.showFigures(figures, ",");
         orbitView.showCurve(curve, ",");
         mass.render(&massImage);
         orbitView.render(&orbitImage);

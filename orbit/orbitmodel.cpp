@@ -73,19 +73,56 @@ DerivedQuantities DeriveQuantities(const OrbitElements& elements, double massSta
     return d;
 }
 
+Extended ReadoutValue(Readout readout, const OrbitElements& elements,
+                      const DerivedQuantities& derived) {
+    using namespace model;
+    switch (readout) {
+    case Readout::Period:
+        return Extended(elements.PeriodSec) / SecondsPerDay;
+    case Readout::Eccentricity:
+        return Extended(elements.Eccentricity);
+    case Readout::Omega:
+        return (Extended(elements.OmegaRad) * 180) / Pi;
+    case Readout::CompactMass:
+        // Solar masses whatever the slider's unit.
+        return Extended(elements.MassBH) / SolarMass;
+    case Readout::Inclination:
+        return Extended(elements.InclinationDeg);
+    case Readout::Amplitude:
+        return KmPerM * Extended(derived.Amplitude);
+    case Readout::SemiMajorAxis:
+        break;
+    }
+    return Extended(derived.SemiMajorAxis) / AstronomicalUnit;
+}
+
+std::string FormatReadoutValue(Readout readout, Extended value, std::string_view decimalSeparator) {
+    switch (readout) {
+    case Readout::Eccentricity:
+        return FormatFixed(value, 3, decimalSeparator);
+    case Readout::Amplitude:
+    case Readout::SemiMajorAxis:
+        return FormatFixed(value, 2, decimalSeparator);
+    case Readout::Period:
+    case Readout::Omega:
+    case Readout::CompactMass:
+    case Readout::Inclination:
+        break;
+    }
+    return FormatGeneral(value, decimalSeparator);
+}
+
 ReadoutTexts FormatReadouts(const OrbitElements& elements, const DerivedQuantities& derived,
                             std::string_view decimalSeparator) {
-    using namespace model;
-    const std::string_view sep = decimalSeparator;
-    return {
-        FormatGeneral(Extended(elements.PeriodSec) / SecondsPerDay, sep),
-        FormatFixed(Extended(elements.Eccentricity), 3, sep),
-        FormatGeneral((Extended(elements.OmegaRad) * 180) / Pi, sep) + Degree,
-        FormatGeneral(Extended(elements.MassBH) / SolarMass, sep),
-        FormatGeneral(Extended(elements.InclinationDeg), sep) + Degree,
-        FormatFixed(KmPerM * Extended(derived.Amplitude), 2, sep),
-        FormatFixed(Extended(derived.SemiMajorAxis) / AstronomicalUnit, 2, sep),
-    };
+    ReadoutTexts texts;
+    for (const Readout readout : AllReadouts) {
+        std::string& text = texts[IndexOf(readout)];
+        text =
+            FormatReadoutValue(readout, ReadoutValue(readout, elements, derived), decimalSeparator);
+        if (readout == Readout::Omega || readout == Readout::Inclination)
+            text += Degree;
+    }
+    return texts;
 }
 
 } // namespace orbit

@@ -85,6 +85,15 @@ constexpr bool IsDerivedReadout(Readout readout) {
     return readout >= Readout::Amplitude;
 }
 
+// The number a readout shows, in its unit (days, degrees, solar masses, km/s, AU), formed in
+// extended precision exactly as the readout writes it.
+Extended ReadoutValue(Readout readout, const OrbitElements& elements,
+                      const DerivedQuantities& derived);
+
+// The text of a readout's number with `decimalSeparator`: the general format, or for the
+// eccentricity, the amplitude and the semi-major axis the fixed one; no unit sign.
+std::string FormatReadoutValue(Readout readout, Extended value, std::string_view decimalSeparator);
+
 using ReadoutTexts = std::array<std::string, ReadoutCount>;
 
 // The texts of the readouts, UTF-8, indexed by IndexOf(Readout).

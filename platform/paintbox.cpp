@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/paintbox.h"
 
+#include "platform/magnify.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,8 +28,6 @@ void PaintBox::present(const QImage& picture, const QImage& background,
         present(picture);
         return;
     }
-    const int width = std::min(picture.width(), background.width());
-    const int height = std::min(picture.height(), background.height());
     if (device_.size() != picture.size() * scale)
         device_ = QImage(picture.size() * scale, QImage::Format_RGB32);
     device_.setDevicePixelRatio(scale);
@@ -35,18 +35,7 @@ void PaintBox::present(const QImage& picture, const QImage& background,
         static_cast<std::size_t>(std::min(device_.bytesPerLine(), deviceBackground.bytesPerLine()));
     for (int y = 0; y < std::min(device_.height(), deviceBackground.height()); ++y)
         std::memcpy(device_.scanLine(y), deviceBackground.constScanLine(y), deviceRowBytes);
-    for (int y = 0; y < height; ++y) {
-        const auto* drawn = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        const auto* under = reinterpret_cast<const QRgb*>(background.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (drawn[x] == under[x])
-                continue;
-            for (int dy = 0; dy < scale; ++dy) {
-                auto* row = reinterpret_cast<QRgb*>(device_.scanLine(y * scale + dy));
-                std::fill_n(row + x * scale, scale, drawn[x]);
-            }
-        }
-    }
+    overlayChangedPixels(device_, picture, background, scale);
     takePicture(picture);
 }
 

@@ -29,6 +29,33 @@ constexpr double chartDays(TimeUnit unit, double t) {
     return t;
 }
 
+// The inverse: a time since the chart's time zero, in days, in the unit of the chart's own
+// time axis (the calendar year for S2, hours for J1655-40).
+constexpr double chartTime(TimeUnit unit, double days) {
+    switch (unit) {
+    case TimeUnit::YearsFrom1995:
+        return 1995.0 + days / 365.25;
+    case TimeUnit::HoursFromChartZero:
+        return days * 24.0;
+    case TimeUnit::Days:
+        break;
+    }
+    return days;
+}
+
+// Days in one unit of the chart's time axis.
+constexpr double daysPerTimeUnit(TimeUnit unit) {
+    switch (unit) {
+    case TimeUnit::YearsFrom1995:
+        return 365.25;
+    case TimeUnit::HoursFromChartZero:
+        return 1.0 / 24.0;
+    case TimeUnit::Days:
+        break;
+    }
+    return 1.0;
+}
+
 struct Pixel {
     int column = 0;
     int row = 0;

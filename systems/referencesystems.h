@@ -69,6 +69,31 @@ constexpr const ReferenceSystem& SystemAt(int index) {
     return ReferenceSystems[static_cast<std::size_t>(index)];
 }
 
+// The solar masses one unit of the compact mass slider stands for (a position is a
+// hundredth of it): a million for Sagittarius, whose slider goes to four million.
+constexpr double massUnitInSolarMasses(int system) {
+    return SystemAt(system).Constants.MegaSolarMassUnit ? 1e6 : 1.0;
+}
+
+// The range of a slider on a system: the table's, but the period's maximum is the system's.
+struct SliderRange {
+    std::int32_t Minimum = 0;
+    std::int32_t Maximum = 0;
+    constexpr bool contains(std::int32_t p) const { return p >= Minimum && p <= Maximum; }
+};
+constexpr SliderRange sliderRange(int system, orbit::Slider slider) {
+    const orbit::SliderInfo& info = orbit::SliderOf(slider);
+    return {info.Minimum,
+            slider == orbit::Slider::Period ? SystemAt(system).PeriodMax : info.Maximum};
+}
+// Whether every position of `p` lies in its slider's range on `system`.
+constexpr bool withinSliders(int system, const orbit::SliderPositions& p) {
+    for (const orbit::Slider slider : orbit::AllSliders)
+        if (!sliderRange(system, slider).contains(orbit::PositionOf(p, slider)))
+            return false;
+    return true;
+}
+
 // The order in which "optimaler Fit" sets the sliders: the inclination before the offset.
 inline constexpr std::array<orbit::Slider, orbit::SliderCount> FitOrder{
     orbit::Slider::Period,      orbit::Slider::Eccentricity, orbit::Slider::Omega,

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/files/exports.h"
 
-#include "app/views/analysispanel.h"
 #include "app/views/fitqualityview.h"
-#include "app/window/form1.h"
 #include "app/views/massinclinationview.h"
 #include "assets/fonts.h"
 #include "orbit/massfunction.h"
 #include "orbit/numberformat.h"
 #include "orbit/orbitsetup.h"
-#include "platform/paintbox.h"
-#include "platform/tracebitmap.h"
+#include "platform/magnify.h"
 #include "systems/charts.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
@@ -39,7 +36,7 @@ QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QString captionOf(int system) {
+QString systemCaption(int system) {
     return fromUtf8(systems::SystemAt(system).Caption);
 }
 
@@ -48,10 +45,8 @@ std::string separatorOf(const QLocale& locale) {
 }
 
 // The visible star's mass in solar masses, with the readouts' decimal separator.
-QString starMassText(int system) {
-    const double solarMasses =
-        systems::SystemAt(system).Constants.MassStar / static_cast<double>(orbit::model::SolarMass);
-    return QString::fromStdString(orbit::FormatGeneral(solarMasses, separatorOf(QLocale())));
+QString starMassText(const Figures& f) {
+    return QString::fromStdString(orbit::FormatGeneral(f.StarMassSun, decimalSeparator()));
 }
 
 // The six settings as the readouts write them, the offset (which has no readout) in pixels.
@@ -60,9 +55,9 @@ struct SettingRow {
     QString value;
     QString unit;
 };
-std::vector<SettingRow> settingRows(const Snapshot& s) {
-    const auto& r = s.Readouts;
-    auto at = [&](orbit::Readout readout) { return r[orbit::IndexOf(readout)]; };
+std::vector<SettingRow> settingRows(const Figures& f) {
+    const std::string sep = decimalSeparator();
+    auto at = [&](orbit::Readout readout) { return readoutText(readout, f, sep); };
     return {
         {QStringLiteral("Umlaufzeit T"), at(orbit::Readout::Period), QStringLiteral("Tage")},
         {QStringLiteral("Exzentrizität e"), at(orbit::Readout::Eccentricity), QString()},
@@ -71,20 +66,27 @@ std::vector<SettingRow> settingRows(const Snapshot& s) {
         {QStringLiteral("Masse des Begleiters M"), at(orbit::Readout::CompactMass),
          QStringLiteral("Sonnenmassen")},
         {QStringLiteral("Inklination i"), at(orbit::Readout::Inclination), QString()},
-        {QStringLiteral("Zeitversatz"), QString::number(s.Positions.TimeOffset),
+        {QStringLiteral("Zeitversatz"), QString::number(f.Positions.TimeOffset),
          QStringLiteral("Pixel")},
     };
 }
-std::vector<SettingRow> resultRows(const Snapshot& s) {
-    const auto& r = s.Readouts;
+std::vector<SettingRow> resultRows(const Figures& f) {
+    const std::string sep = decimalSeparator();
     return {
-        {QStringLiteral("Amplitude K"), r[orbit::IndexOf(orbit::Readout::Amplitude)],
+        {QStringLiteral("Amplitude K"), readoutText(orbit::Readout::Amplitude, f, sep),
          QStringLiteral("km/s")},
-        {QStringLiteral("große Halbachse a"), r[orbit::IndexOf(orbit::Readout::SemiMajorAxis)],
+        {QStringLiteral("große Halbachse a"), readoutText(orbit::Readout::SemiMajorAxis, f, sep),
          QStringLiteral("AU")},
-        {QStringLiteral("Masse des sichtbaren Sterns"), starMassText(s.System),
+        {QStringLiteral("Masse des sichtbaren Sterns"), starMassText(f),
          QStringLiteral("Sonnenmassen")},
     };
+}
+// The panel's figures, with their units, as a line of text names them.
+std::vector<SettingRow> figureRows(const Figures& f, std::initializer_list<Figure> which) {
+    std::vector<SettingRow> rows;
+    for (const Figure figure : which)
+        rows.push_back({captionOf(figure), textWithUnitOf(figure, f, decimalSeparator()), {}});
+    return rows;
 }
 
 QString joined(const QString& value, const QString& unit) {
@@ -94,77 +96,18 @@ QString joined(const QString& value, const QString& unit) {
 // Where a curve pixel of the trace differs from the chart under it, that pixel as a solid
 // block on the finer chart; the rest is the finer chart itself, as the screen shows it.
 QImage fineChart(const Snapshot& s, int scale) {
-    QImage fine = systems::composeChart(s.System, scale).convertToFormat(QImage::Format_RGB32);
+    QImage fine =
+        systems::composeChart(s.Numbers.System, scale).convertToFormat(QImage::Format_RGB32);
     const QImage trace = s.Trace.convertToFormat(QImage::Format_RGB32);
-    const QImage under = s.Background.convertToFormat(QImage::Format_RGB32);
     if (fine.isNull() || trace.isNull())
         return trace;
     fine = fine.copy(0, 0, trace.width() * scale, trace.height() * scale);
-    const int width = std::min(trace.width(), under.width());
-    const int height = std::min(trace.height(), under.height());
-    for (int y = 0; y < height; ++y) {
-        const auto* drawn = reinterpret_cast<const QRgb*>(trace.constScanLine(y));
-        const auto* plain = reinterpret_cast<const QRgb*>(under.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (drawn[x] == plain[x])
-                continue;
-            for (int dy = 0; dy < scale; ++dy) {
-                auto* row = reinterpret_cast<QRgb*>(fine.scanLine(y * scale + dy));
-                std::fill_n(row + x * scale, scale, drawn[x]);
-            }
-        }
-    }
+    platform::overlayChangedPixels(fine, trace, s.Background.convertToFormat(QImage::Format_RGB32),
+                                   scale);
     return fine;
 }
 
 } // namespace
-
-Snapshot snapshotOf(const TForm1& form) {
-    Snapshot s;
-    const app::Setting& setting = form.session().setting();
-    s.Curve = form.shownCurve();
-    s.System = s.Curve ? s.Curve->System : setting.System;
-    s.Positions = s.Curve ? s.Curve->Positions : setting.Positions;
-
-    // The readouts as the window writes them, for this setting even where the window
-    // shows none yet (before the first curve, after a switch).
-    const systems::ReferenceSystem& row = systems::SystemAt(s.System);
-    const orbit::OrbitSetup setup = orbit::SetUpOrbit(s.Positions, row.Constants, row.Calibration);
-    const orbit::ReadoutTexts texts =
-        orbit::FormatReadouts(setup.Elements, setup.Derived, separatorOf(QLocale()));
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        s.Readouts[i] = QString::fromStdString(texts[i]);
-
-    const AnalysisPanel& panel = *form.Analysis;
-    const FitQualityView& fit = *panel.fitQuality();
-    const MassInclinationView& mass = *panel.massInclination();
-    const QString sun = QStringLiteral(" Sonnenmassen");
-    auto figure = [](const QLineEdit* field, const QString& unit = {}) {
-        const QString text = field->text();
-        return Snapshot::Figure{field->accessibleName(),
-                                text.isEmpty() || text == QStringLiteral("–") ? text : text + unit};
-    };
-    s.Figures = {figure(fit.rmsField()),
-                 figure(fit.withinField()),
-                 figure(fit.chiSquareField()),
-                 figure(fit.bestField()),
-                 figure(mass.massFunctionField(), sun),
-                 figure(mass.minimumMassField(), sun)};
-
-    const platform::PaintBox& box = *form.PaintBox1;
-    const platform::TraceBitmap& bitmap = *form.traceBitmap();
-    s.Trace = bitmap.image();
-    s.Background = bitmap.background();
-    // Until the first curve or clearing is presented, the chart area shows the chart
-    // picture through the paint box: the trace bitmap holds just that.
-    s.Chart = box.hasPresented() ? box.presented() : bitmap.image();
-    const QImage& device = box.hasPresented() ? box.presentedOnDevice() : bitmap.deviceBackground();
-    if (!device.isNull() && device.devicePixelRatio() == form.devicePixelRatioF())
-        s.DeviceChart = device;
-    s.Diagram = mass.diagram();
-    s.Residuals = fit.plot();
-    return s;
-}
 
 // ---- The picture ----
 
@@ -196,31 +139,34 @@ QImage chartPicture(const Snapshot& s) {
     const QFont bold = assets::uiFont(14, true);
     const QFont regular = assets::uiFont(12);
     p.setFont(bold);
-    const QString kind = systems::systemDataMeasured(s.System)
+    const Figures& f = s.Numbers;
+    const QString kind = systems::systemDataMeasured(f.System)
                              ? QStringLiteral("gemessene Radialgeschwindigkeiten")
                              : QStringLiteral("simulierte Radialgeschwindigkeiten");
     p.drawText(QRect(left, y, logical.width() - 2 * left, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               captionOf(s.System) + QStringLiteral(" – ") + kind);
+               systemCaption(f.System) + QStringLiteral(" – ") + kind);
     y += 20;
     p.setFont(regular);
     auto said = [](const SettingRow& r) {
         return r.caption + QStringLiteral(" = ") + joined(r.value, r.unit);
     };
-    auto figure = [&](std::size_t i) {
-        return i < s.Figures.size()
-                   ? s.Figures[i].caption + QStringLiteral(": ") + s.Figures[i].text
-                   : QString();
+    auto figure = [&](Figure which) {
+        return captionOf(which) + QStringLiteral(": ") +
+               textWithUnitOf(which, f, decimalSeparator());
     };
-    const std::vector<SettingRow> setting = settingRows(s);
-    const std::vector<SettingRow> results = resultRows(s);
+    const std::vector<SettingRow> setting = settingRows(f);
+    const std::vector<SettingRow> results = resultRows(f);
     const QString gap = QStringLiteral("    ");
     const QString lines[] = {
         QStringList{said(setting[0]), said(setting[1]), said(setting[2]), said(setting[4])}.join(
             gap),
         QStringList{said(setting[3]), said(setting[5]), said(results[0]), said(results[1])}.join(
             gap),
-        QStringList{figure(0), figure(1), figure(2), figure(3)}.join(gap),
-        QStringList{figure(4), figure(5), said(results[2])}.join(gap),
+        QStringList{figure(Figure::Rms), figure(Figure::Within2Sigma), figure(Figure::ChiSquare),
+                    figure(Figure::BestSoFar)}
+            .join(gap),
+        QStringList{figure(Figure::MassFunction), figure(Figure::MinimumMass), said(results[2])}
+            .join(gap),
     };
     const QFontMetrics metrics(regular);
     for (const QString& line : lines) {
@@ -299,6 +245,7 @@ private:
 } // namespace
 
 void paintWorksheet(QPagedPaintDevice& device, const Snapshot& s, const QDate& date) {
+    const Figures& f = s.Numbers;
     QPainter p(&device);
     // Points from the page's top left corner, whatever the device's resolution and margins;
     // a page other than A4 (a printer set to Letter) takes the page scaled to fit.
@@ -332,12 +279,12 @@ void paintWorksheet(QPagedPaintDevice& device, const Snapshot& s, const QDate& d
               QStringLiteral("Datum: ") + german.toString(date, QStringLiteral("d. MMMM yyyy")),
               small, Qt::AlignRight, grey);
     y += 18;
-    page.text(left, y, width * 0.55, captionOf(s.System), assets::uiFont(22, true));
+    page.text(left, y, width * 0.55, systemCaption(f.System), assets::uiFont(22, true));
     page.text(left + width * 0.55, y + 8, 40, QStringLiteral("Name:"), body);
     page.rule(left + width * 0.55 + 36, right, y + 22);
     y += 32;
     page.text(left, y, width,
-              (systems::systemDataMeasured(s.System) ? QStringLiteral("Gemessene")
+              (systems::systemDataMeasured(f.System) ? QStringLiteral("Gemessene")
                                                      : QStringLiteral("Simulierte")) +
                   QStringLiteral(" Radialgeschwindigkeiten des sichtbaren Sterns und die "
                                  "eingestellte Bahn"),
@@ -359,23 +306,26 @@ void paintWorksheet(QPagedPaintDevice& device, const Snapshot& s, const QDate& d
     const double top = y;
     page.text(left, y, column, QStringLiteral("Einstellung"), heading);
     y += 18;
-    y += page.table(left, y, column, settingRows(s));
+    y += page.table(left, y, column, settingRows(f));
     y += 6;
     page.text(left, y, column, QStringLiteral("Ergebnisse"), heading);
     y += 18;
-    y += page.table(left, y, column, resultRows(s));
+    y += page.table(left, y, column, resultRows(f));
     const double leftEnd = y;
 
     y = top;
     page.text(rightColumn, y, column, QStringLiteral("Wie gut passt die Kurve?"), heading);
     y += 18;
-    std::vector<SettingRow> fitRows;
-    for (std::size_t i = 0; i < std::min<std::size_t>(4, s.Figures.size()); ++i)
-        fitRows.push_back({s.Figures[i].caption, s.Figures[i].text, QString()});
-    y += page.table(rightColumn, y, column, fitRows);
-    if (s.Residuals) {
-        const double h = column * s.Residuals->height() / std::max(1, s.Residuals->width());
-        page.widget(*s.Residuals, QRectF(rightColumn, y + 2, column, h));
+    y += page.table(
+        rightColumn, y, column,
+        figureRows(f, {Figure::Rms, Figure::Within2Sigma, Figure::ChiSquare, Figure::BestSoFar}));
+    {
+        // The panel's plot, made anew from the figures at the panel's size.
+        ResidualPlot residuals;
+        residuals.resize(ResidualPlot::PanelSize);
+        showResiduals(residuals, f, decimalSeparator());
+        const double h = column * residuals.height() / std::max(1, residuals.width());
+        page.widget(residuals, QRectF(rightColumn, y + 2, column, h));
         y += h + 6;
     }
     y = std::max(y, leftEnd) + 10;
@@ -383,16 +333,14 @@ void paintWorksheet(QPagedPaintDevice& device, const Snapshot& s, const QDate& d
     // The masses that give the same curve.
     page.text(left, y, width, QStringLiteral("Masse und Inklination"), heading);
     y += 18;
-    if (s.Diagram) {
+    {
         MassInclinationDiagram diagram;
-        diagram.resize(s.Diagram->size());
-        diagram.setSetting(s.Diagram->setting());
+        diagram.resize(MassInclinationDiagram::PanelSize);
+        diagram.setSetting(MassInclinationView::diagramSettingOf(f));
         const double h = column * diagram.height() / std::max(1, diagram.width());
         page.widget(diagram, QRectF(left, y, column, h));
-        std::vector<SettingRow> massRows;
-        for (std::size_t i = 4; i < s.Figures.size(); ++i)
-            massRows.push_back({s.Figures[i].caption, s.Figures[i].text, QString()});
-        const double used = page.table(rightColumn, y, column, massRows);
+        const double used = page.table(rightColumn, y, column,
+                                       figureRows(f, {Figure::MassFunction, Figure::MinimumMass}));
         p.setFont(small);
         p.setPen(grey);
         p.drawText(QRectF(rightColumn, y + used + 6, column, h - used - 6),
@@ -419,7 +367,7 @@ void paintWorksheet(QPagedPaintDevice& device, const Snapshot& s, const QDate& d
 
 bool writeWorksheetPdf(QIODevice& out, const Snapshot& s, const QDate& date) {
     QPdfWriter writer(&out);
-    writer.setTitle(captionOf(s.System) + QStringLiteral(" – Arbeitsblatt"));
+    writer.setTitle(systemCaption(s.Numbers.System) + QStringLiteral(" – Arbeitsblatt"));
     writer.setCreator(QStringLiteral("Dunkle Begleiter"));
     writer.setResolution(600);
     writer.setPageLayout(
@@ -478,60 +426,44 @@ private:
 } // namespace
 
 QByteArray csvOf(const Snapshot& s, const QLocale& locale) {
+    const Figures& f = s.Numbers;
     Csv csv(locale);
-    const std::span<const orbit::FitPoint> points = systems::fitPoints(s.System);
-    const std::span<const systems::DataPoint> data = systems::dataPoints(s.System);
-    const bool fits = s.Curve && s.Curve->Fits.size() == points.size();
     // The model's time is in days; where the chart counts in years or hours, the data
     // table's own time follows, as the chart's axis shows it.
-    QString ownTime;
-    switch (systems::SystemAt(s.System).DataTime) {
-    case systems::TimeUnit::YearsFrom1995:
-        ownTime = QStringLiteral("Zeit (Jahr)");
-        break;
-    case systems::TimeUnit::HoursFromChartZero:
-        ownTime = QStringLiteral("Zeit (Stunden)");
-        break;
-    case systems::TimeUnit::Days:
-        break;
-    }
+    const systems::TimeUnit unit = systems::SystemAt(f.System).DataTime;
+    const bool ownTime = unit != systems::TimeUnit::Days;
     QStringList header{QStringLiteral("Nr"), QStringLiteral("Zeit (Tage)")};
-    if (!ownTime.isEmpty())
-        header.append(ownTime);
+    if (ownTime)
+        header.append(QStringLiteral("Zeit (%1)").arg(timeUnitName(unit)));
     header.append({QStringLiteral("Radialgeschwindigkeit (km/s)"),
                    QStringLiteral("Unsicherheit (km/s)"), QStringLiteral("Modell (km/s)"),
                    QStringLiteral("Residuum (km/s)"), QStringLiteral("innerhalb 2σ"),
                    QStringLiteral("Art")});
     csv.row(header);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const orbit::FitPoint& p = points[i];
+    for (std::size_t i = 0; i < f.Dots.size(); ++i) {
+        const DotFigures& d = f.Dots[i];
         QString model, residual, within;
-        if (fits && s.Curve->Fits[i].Inside) {
-            const orbit::PointFit& f = s.Curve->Fits[i];
+        if (const std::optional<double> m = d.modelKmS()) {
             // The residual is the dot's velocity minus the model's at its time.
-            model = csv.number(p.RvKmS - f.ResidualKmS);
-            residual = csv.number(f.ResidualKmS);
-            within = orbit::CountsAsHit(f.Band) ? QStringLiteral("ja") : QStringLiteral("nein");
+            model = csv.number(*m);
+            residual = csv.number(d.Fit->ResidualKmS);
+            within =
+                orbit::CountsAsHit(d.Fit->Band) ? QStringLiteral("ja") : QStringLiteral("nein");
         }
-        const bool measured = i < data.size() && data[i].measured;
-        QStringList row{QString::number(i + 1), csv.time(p.Days)};
-        if (!ownTime.isEmpty())
-            row.append(i < data.size() ? csv.time(data[i].t) : QString());
-        row.append({csv.number(p.RvKmS), csv.number(p.ErrKmS), model, residual, within,
-                    measured ? QStringLiteral("gemessen") : QStringLiteral("simuliert")});
+        QStringList row{QString::number(i + 1), csv.time(d.Days)};
+        if (ownTime)
+            row.append(csv.time(d.ChartTime));
+        row.append({csv.number(d.RvKmS), csv.number(d.ErrKmS), model, residual, within,
+                    d.Measured ? QStringLiteral("gemessen") : QStringLiteral("simuliert")});
         csv.row(row);
     }
 
-    const systems::ReferenceSystem& row = systems::SystemAt(s.System);
-    const orbit::OrbitSetup setup = orbit::SetUpOrbit(s.Positions, row.Constants, row.Calibration);
-    const orbit::OrbitElements& e = setup.Elements;
+    const orbit::OrbitElements& e = f.Setup.Elements;
     const double solar = static_cast<double>(orbit::model::SolarMass);
-    const double starMass = row.Constants.MassStar / solar;
-    const double massFunction = orbit::MassFunction(e, row.Constants.MassStar);
 
     csv.row({});
     csv.row({QStringLiteral("Einstellung"), QStringLiteral("Wert"), QStringLiteral("Einheit")});
-    csv.row({QStringLiteral("System"), captionOf(s.System), QString()});
+    csv.row({QStringLiteral("System"), systemCaption(f.System), QString()});
     csv.row({QStringLiteral("Umlaufzeit T"),
              csv.number(e.PeriodSec / static_cast<double>(orbit::model::SecondsPerDay)),
              QStringLiteral("Tage")});
@@ -549,35 +481,33 @@ QByteArray csvOf(const Snapshot& s, const QLocale& locale) {
     csv.row({});
     csv.row(
         {QStringLiteral("Abgeleitete Größe"), QStringLiteral("Wert"), QStringLiteral("Einheit")});
-    csv.row({QStringLiteral("Amplitude K"), csv.number(setup.Derived.Amplitude / 1000.0),
+    csv.row({QStringLiteral("Amplitude K"), csv.number(f.Setup.Derived.Amplitude / 1000.0),
              QStringLiteral("km/s")});
     csv.row({QStringLiteral("große Halbachse a"),
-             csv.number(setup.Derived.SemiMajorAxis /
+             csv.number(f.Setup.Derived.SemiMajorAxis /
                         static_cast<double>(orbit::model::AstronomicalUnit)),
              QStringLiteral("AU")});
-    csv.row({QStringLiteral("Masse des sichtbaren Sterns m"), csv.number(starMass),
+    csv.row({QStringLiteral("Masse des sichtbaren Sterns m"), csv.number(f.StarMassSun),
              QStringLiteral("Sonnenmassen")});
-    csv.row({QStringLiteral("Massenfunktion f(M)"), csv.number(massFunction),
+    csv.row({QStringLiteral("Massenfunktion f(M)"), csv.number(f.MassFunctionSun),
              QStringLiteral("Sonnenmassen")});
-    csv.row({QStringLiteral("Mindestmasse (edge on)"),
-             csv.number(orbit::MinimumCompactMass(massFunction, starMass)),
+    csv.row({QStringLiteral("Mindestmasse (edge on)"), csv.number(f.MinimumMassSun),
              QStringLiteral("Sonnenmassen")});
-    const orbit::FitQuality* q = s.Curve ? &s.Curve->Quality : nullptr;
-    const bool covered = q && q->Inside > 0;
-    csv.row({QStringLiteral("Abweichung (RMS)"), covered ? csv.number(q->RmsKmS) : QString(),
+    const std::optional<orbit::FitQuality>& q = f.Quality;
+    csv.row({QStringLiteral("Abweichung (RMS)"), f.fitsDots() ? csv.number(q->RmsKmS) : QString(),
              QStringLiteral("km/s")});
     csv.row({QStringLiteral("Chi-Quadrat pro Punkt"),
-             covered ? csv.number(q->ChiSquarePerPoint) : QString(), QString()});
+             f.fitsDots() ? csv.number(q->ChiSquarePerPoint) : QString(), QString()});
     csv.row({QStringLiteral("Punkte innerhalb 2σ"),
              q ? QString::number(q->Within2Sigma) : QString(), QString()});
     csv.row({QStringLiteral("Von der Kurve abgedeckte Punkte"),
              q ? QString::number(q->Inside) : QString(), QString()});
-    csv.row({QStringLiteral("Punkte"), QString::number(points.size()), QString()});
+    csv.row({QStringLiteral("Punkte"), QString::number(f.Dots.size()), QString()});
     return csv.bytes();
 }
 
 QString suggestedBaseName(const Snapshot& s) {
-    QString name = captionOf(s.System);
+    QString name = systemCaption(s.Numbers.System);
     // Only letters, digits and dashes: the name must be a file name on every system.
     for (QChar& c : name)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-'))

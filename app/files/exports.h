@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "orbit/curve.h"
-#include "orbit/orbitmodel.h"
+#include "app/figures/figures.h"
 
 #include <QDate>
 #include <QImage>
@@ -16,34 +15,18 @@ class QIODevice;
 class QLocale;
 class QPagedPaintDevice;
 class QPainter;
-class TForm1;
-
 namespace app {
 
-class MassInclinationDiagram;
-class ResidualPlot;
-
-// What the window shows at one moment, taken from it once, for the picture, the worksheet
-// page and the table made from it: all three then agree with the screen and with each
-// other.
+// What the chart area shows at one moment and the figures of its curve, taken once, for the
+// picture, the worksheet page and the table made from it: all three then agree with the
+// screen and with each other. The numbers come from the figures, never from a widget's text.
 struct Snapshot {
-    int System = 0;
-    orbit::SliderPositions Positions;
-    std::shared_ptr<const orbit::Curve> Curve;         // the curve on the chart, or none
-    std::array<QString, orbit::ReadoutCount> Readouts; // the readouts' texts, empty or not
-    struct Figure {
-        QString caption;
-        QString text; // with its unit, as the panel shows it
-    };
-    std::vector<Figure> Figures; // the panel's figures
-    QImage Chart;                // the chart area's picture, a pixel per layout pixel
+    Figures Numbers;    // the setting and the curve the chart shows
+    QImage Chart;       // the chart area's picture, a pixel per layout pixel
     QImage DeviceChart; // the same at the screen's device pixels where it has more; else null
     QImage Trace;       // the trace bitmap and the chart under it, to set finer
     QImage Background;
-    const MassInclinationDiagram* Diagram = nullptr; // the window's, for its setting
-    ResidualPlot* Residuals = nullptr;               // the window's, painted onto the page
 };
-Snapshot snapshotOf(const TForm1& form);
 
 // The saved and copied picture: the chart area as the screen shows it, at its device
 // pixels, and under it a band with the system, the setting and the panel's figures.

@@ -2,9 +2,9 @@
 #include "app/files/filemenu.h"
 
 #include "app/files/exports.h"
-#include "app/window/form1.h"
 #include "app/files/savefile.h"
 #include "app/files/sessionfile.h"
+#include "app/session/session.h"
 #include "assets/fonts.h"
 
 #include <QAction>
@@ -146,8 +146,11 @@ FileDialogs FileDialogs::standard() {
     return d;
 }
 
-FileCommands::FileCommands(TForm1& form, QWidget* buttonParent, FileDialogs dialogs)
-    : QObject(&form), form_(form), dialogs_(std::move(dialogs)) {
+FileCommands::FileCommands(Session& session, Window window, QWidget* buttonParent,
+                           FileDialogs dialogs)
+    : QObject(window.widget), session_(session), window_(std::move(window)),
+      dialogs_(std::move(dialogs)) {
+    QWidget& form = *window_.widget;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     folder_ = QFileInfo(documents).isDir() ? documents : QDir::homePath();
 
@@ -213,7 +216,7 @@ FileCommands::FileCommands(TForm1& form, QWidget* buttonParent, FileDialogs dial
 QString FileCommands::askSavePath(const QString& title, const QString& suggestedName,
                                   const QString& suffix, const QString& filter) {
     QString path =
-        dialogs_.saveFileName(&form_, title, QDir(folder_).filePath(suggestedName), filter);
+        dialogs_.saveFileName(window_.widget, title, QDir(folder_).filePath(suggestedName), filter);
     if (path.isEmpty())
         return {};
     // A name typed without its ending gets it, so that the file opens with the right program.
@@ -224,7 +227,7 @@ QString FileCommands::askSavePath(const QString& title, const QString& suggested
 }
 
 void FileCommands::problem(const QString& title, const QString& text) {
-    dialogs_.message(&form_, FileDialogs::Kind::Problem, title, text);
+    dialogs_.message(window_.widget, FileDialogs::Kind::Problem, title, text);
 }
 
 void FileCommands::saveThrough(const QString& title, const QString& suggestedName,
@@ -240,7 +243,7 @@ void FileCommands::saveThrough(const QString& title, const QString& suggestedNam
 }
 
 void FileCommands::savePicture() {
-    const Snapshot snapshot = snapshotOf(form_);
+    const Snapshot snapshot = window_.snapshot();
     const QImage picture = chartPicture(snapshot);
     saveThrough(QStringLiteral("Bild speichern"),
                 suggestedBaseName(snapshot) + QStringLiteral("_Diagramm.png"),
@@ -249,11 +252,11 @@ void FileCommands::savePicture() {
 }
 
 void FileCommands::copyPicture() {
-    QApplication::clipboard()->setImage(chartPicture(snapshotOf(form_)));
+    QApplication::clipboard()->setImage(chartPicture(window_.snapshot()));
 }
 
 void FileCommands::savePdf() {
-    const Snapshot snapshot = snapshotOf(form_);
+    const Snapshot snapshot = window_.snapshot();
     const QDate today = QDate::currentDate();
     saveThrough(QStringLiteral("Als PDF speichern"),
                 suggestedBaseName(snapshot) + QStringLiteral("_Arbeitsblatt.pdf"),
@@ -262,12 +265,12 @@ void FileCommands::savePdf() {
 }
 
 void FileCommands::print() {
-    const Snapshot snapshot = snapshotOf(form_);
+    const Snapshot snapshot = window_.snapshot();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(suggestedBaseName(snapshot) + QStringLiteral("_Arbeitsblatt"));
     printer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    if (!dialogs_.print(&form_, printer))
+    if (!dialogs_.print(window_.widget, printer))
         return;
     paintWorksheet(printer, snapshot, QDate::currentDate());
     if (printer.printerState() == QPrinter::Error)
@@ -276,7 +279,7 @@ void FileCommands::print() {
 }
 
 void FileCommands::exportData() {
-    const Snapshot snapshot = snapshotOf(form_);
+    const Snapshot snapshot = window_.snapshot();
     const QByteArray csv = csvOf(snapshot, QLocale());
     saveThrough(QStringLiteral("Daten exportieren"),
                 suggestedBaseName(snapshot) + QStringLiteral("_Daten.csv"), QStringLiteral("csv"),
@@ -287,7 +290,7 @@ void FileCommands::exportData() {
 // ---- Sessions ----
 
 void FileCommands::saveSession() {
-    const QByteArray bytes = sessionfile::write({form_.session().stored(), note_});
+    const QByteArray bytes = sessionfile::write(session_.stored());
     saveThrough(QStringLiteral("Sitzung speichern"),
                 QStringLiteral("Sitzung.") + QLatin1String(sessionfile::Suffix),
                 QLatin1String(sessionfile::Suffix), sessionfile::dialogFilter(),
@@ -295,8 +298,8 @@ void FileCommands::saveSession() {
 }
 
 void FileCommands::openSession() {
-    const QString path = dialogs_.openFileName(&form_, QStringLiteral("Sitzung öffnen"), folder_,
-                                               sessionfile::dialogFilter());
+    const QString path = dialogs_.openFileName(window_.widget, QStringLiteral("Sitzung öffnen"),
+                                               folder_, sessionfile::dialogFilter());
     if (path.isEmpty())
         return;
     folder_ = QFileInfo(path).absolutePath();
@@ -305,44 +308,41 @@ void FileCommands::openSession() {
 
 bool FileCommands::openSessionFile(const QString& path) {
     const QString title = QStringLiteral("Sitzung öffnen");
-    const std::variant<sessionfile::Contents, QString> read = sessionfile::read(path);
+    const std::variant<Session::Stored, QString> read = sessionfile::read(path);
     if (const QString* failure = std::get_if<QString>(&read)) {
         problem(title, QStringLiteral("Die Sitzung %1 wurde nicht geöffnet. %2")
                            .arg(displayName(path), *failure));
         return false;
     }
-    const sessionfile::Contents& contents = std::get<sessionfile::Contents>(read);
-    if (!form_.session().replaceState(contents.state)) {
+    const Session::Stored& contents = std::get<Session::Stored>(read);
+    if (!session_.replaceState(contents)) {
         problem(title, QStringLiteral("Die Sitzung %1 wurde nicht geöffnet: sie passt nicht zu "
                                       "diesem Programm.")
                            .arg(displayName(path)));
         return false;
     }
-    note_ = contents.note;
     // The chart with the opened setting comes to the front.
-    if (!form_.Panel6->isHidden())
-        form_.Button11Click();
-    if (!form_.Panel4->isHidden())
-        form_.Button6Click();
-    if (!note_.isEmpty())
-        dialogs_.message(&form_, FileDialogs::Kind::Note, QStringLiteral("Hinweis zur Sitzung"),
-                         note_);
+    if (window_.showChart)
+        window_.showChart();
+    if (!contents.Note.isEmpty())
+        dialogs_.message(window_.widget, FileDialogs::Kind::Note,
+                         QStringLiteral("Hinweis zur Sitzung"), contents.Note);
     return true;
 }
 
 void FileCommands::editNote() {
-    if (const std::optional<QString> edited = dialogs_.editNote(&form_, note_)) {
+    if (const std::optional<QString> edited = dialogs_.editNote(window_.widget, session_.note())) {
         if (const std::optional<QString> tooLong = sessionfile::noteTooLong(*edited)) {
             problem(QStringLiteral("Hinweis zur Sitzung"),
                     *tooLong + QStringLiteral("; er bleibt, wie er war."));
             return;
         }
-        note_ = *edited;
+        session_.setNote(*edited);
     }
 }
 
 bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &form_)
+    if (watched != window_.widget)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

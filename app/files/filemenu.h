@@ -15,9 +15,11 @@ class QMenu;
 class QPrinter;
 class QToolButton;
 class QWidget;
-class TForm1;
 
 namespace app {
+
+class Session;
+struct Snapshot;
 
 // How the file commands ask the user: the usual dialogs, or, in tests, functions that
 // answer in their place.
@@ -48,8 +50,14 @@ struct FileDialogs {
 class FileCommands : public QObject {
     Q_OBJECT
 public:
+    // What the commands need of the window they serve, and nothing more.
+    struct Window {
+        QWidget* widget = nullptr;          // dialogs' parent; its keys and drops are ours
+        std::function<Snapshot()> snapshot; // the chart and its figures as shown now
+        std::function<void()> showChart;    // brings the chart to the front (under a screen)
+    };
     // The menu button goes onto `buttonParent`; the commands' keys work in the whole window.
-    FileCommands(TForm1& form, QWidget* buttonParent,
+    FileCommands(Session& session, Window window, QWidget* buttonParent,
                  FileDialogs dialogs = FileDialogs::standard());
 
     QToolButton* menuButton() const { return button_; }
@@ -81,8 +89,6 @@ public:
     // it is now in place. A file that cannot be read or is not a whole valid session is
     // refused with a message, and nothing changes.
     bool openSessionFile(const QString& path);
-    // The note that goes with the next saved session: the last opened one's, or edited.
-    const QString& note() const { return note_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,12 +101,12 @@ private:
                         const QString& filter);
     void problem(const QString& title, const QString& text);
 
-    TForm1& form_;
+    Session& session_;
+    Window window_;
     FileDialogs dialogs_;
     QToolButton* button_ = nullptr;
     QMenu* menu_ = nullptr;
     Actions actions_;
-    QString note_;
     QString folder_; // where the last file was saved or opened, for the next dialog
 };
 

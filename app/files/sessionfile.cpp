@@ -148,11 +148,10 @@ orbit::SliderPositions settingAt(const QJsonValue& v, int system, const Place& p
     orbit::SliderPositions p;
     for (const orbit::Slider slider : orbit::AllSliders) {
         const char* key = kSliderKeys[orbit::IndexOf(slider)];
-        const orbit::SliderInfo& info = orbit::SliderOf(slider);
-        const std::int32_t max =
-            slider == orbit::Slider::Period ? systems::SystemAt(system).PeriodMax : info.Maximum;
-        orbit::PositionRef(p, slider) = wholeNumber(required(o, key, place), info.Minimum, max,
-                                                    place.then(quoted(QLatin1String(key))));
+        const systems::SliderRange range = systems::sliderRange(system, slider);
+        orbit::PositionRef(p, slider) =
+            wholeNumber(required(o, key, place), range.Minimum, range.Maximum,
+                        place.then(quoted(QLatin1String(key))));
     }
     return p;
 }
@@ -257,7 +256,7 @@ QString syntaxProblem(const jsonsyntax::Fault& f) {
         .arg(where, what);
 }
 
-Contents parseOrThrow(const QByteArray& bytes) {
+Session::Stored parseOrThrow(const QByteArray& bytes) {
     if (bytes.trimmed().isEmpty())
         throw Problem{QStringLiteral("Die Datei ist leer.")};
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -291,7 +290,7 @@ Contents parseOrThrow(const QByteArray& bytes) {
                           .arg(FormatVersion)};
     onlyKeys(root, {"format", "version", "system", "note", "systems"}, file);
 
-    Contents contents;
+    Session::Stored contents;
     const QJsonValue chosen = required(root, "system", file);
     if (!chosen.isString())
         throw Problem{
@@ -301,7 +300,7 @@ Contents parseOrThrow(const QByteArray& bytes) {
     if (!system)
         throw Problem{QStringLiteral("Das gewählte System %1 gibt es in diesem Programm nicht.")
                           .arg(quoted(chosen.toString().left(60)))};
-    contents.state.System = *system;
+    contents.System = *system;
 
     if (const QJsonValue note = root.value(QStringLiteral("note")); !note.isUndefined()) {
         if (!note.isString())
@@ -309,7 +308,7 @@ Contents parseOrThrow(const QByteArray& bytes) {
                 QStringLiteral("Der Hinweis muss ein Text sein, ist aber %1.").arg(typeName(note))};
         if (const std::optional<QString> tooLong = noteTooLong(note.toString()))
             throw Problem{*tooLong + QLatin1Char('.')};
-        contents.note = note.toString();
+        contents.Note = note.toString();
     }
 
     const QJsonObject perSystem =
@@ -324,12 +323,11 @@ Contents parseOrThrow(const QByteArray& bytes) {
         const QJsonObject entry = objectAt(it.value(), place);
         onlyKeys(entry, {"setting", "bestFit"}, place);
         if (const QJsonValue v = entry.value(QStringLiteral("setting")); !v.isUndefined())
-            contents.state.Positions[i] =
-                settingAt(v, *s, place.then(QStringLiteral("Einstellung")));
+            contents.Positions[i] = settingAt(v, *s, place.then(QStringLiteral("Einstellung")));
         if (const QJsonValue v = entry.value(QStringLiteral("bestFit")); !v.isUndefined())
-            contents.state.BestFits[i] = bestFitAt(v, *s, place.then(QStringLiteral("bester Fit")));
+            contents.BestFits[i] = bestFitAt(v, *s, place.then(QStringLiteral("bester Fit")));
     }
-    if (!contents.state.Positions[static_cast<std::size_t>(*system)])
+    if (!contents.Positions[static_cast<std::size_t>(*system)])
         throw Problem{QStringLiteral("Für das gewählte System %1 fehlt die Einstellung.")
                           .arg(quoted(fromUtf8(systems::SystemAt(*system).Caption)))};
     return contents;
@@ -337,14 +335,14 @@ Contents parseOrThrow(const QByteArray& bytes) {
 
 } // namespace
 
-QByteArray write(const Contents& contents) {
+QByteArray write(const Session::Stored& contents) {
     QJsonObject perSystem;
     for (int system = 0; system < systems::SystemCount; ++system) {
         const auto i = static_cast<std::size_t>(system);
         QJsonObject entry;
-        if (const auto& p = contents.state.Positions[i])
+        if (const auto& p = contents.Positions[i])
             entry.insert(QStringLiteral("setting"), settingObject(*p));
-        if (const auto& best = contents.state.BestFits[i])
+        if (const auto& best = contents.BestFits[i])
             entry.insert(QStringLiteral("bestFit"),
                          QJsonObject{{QStringLiteral("rmsKmS"), best->RmsKmS},
                                      {QStringLiteral("setting"), settingObject(best->Positions)}});
@@ -353,14 +351,14 @@ QByteArray write(const Contents& contents) {
     }
     QJsonObject root{{QStringLiteral("format"), QLatin1String(FormatName)},
                      {QStringLiteral("version"), FormatVersion},
-                     {QStringLiteral("system"), systemKey(contents.state.System)},
+                     {QStringLiteral("system"), systemKey(contents.System)},
                      {QStringLiteral("systems"), perSystem}};
-    if (!contents.note.isEmpty())
-        root.insert(QStringLiteral("note"), contents.note);
+    if (!contents.Note.isEmpty())
+        root.insert(QStringLiteral("note"), contents.Note);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::variant<Contents, QString> parse(const QByteArray& bytes) {
+std::variant<Session::Stored, QString> parse(const QByteArray& bytes) {
     try {
         return parseOrThrow(bytes);
     } catch (const Problem& p) {
@@ -392,7 +390,7 @@ std::optional<QString> noteTooLong(const QString& note) {
     return std::nullopt;
 }
 
-std::variant<Contents, QString> read(const QString& path) {
+std::variant<Session::Stored, QString> read(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
         // A name in another encoding than UTF-8 reaches the program with replacement

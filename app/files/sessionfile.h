@@ -25,22 +25,16 @@ inline constexpr qint64 MaxFileBytes = 256 * 1024;
 inline constexpr int MaxNoteLength = 4000;
 inline constexpr qint64 MaxNoteBytes = 128 * 1024;
 
-struct Contents {
-    Session::Stored state;
-    QString note; // plain text, may be empty
-    friend bool operator==(const Contents&, const Contents&) = default;
-};
-
 // The file's bytes, UTF-8 JSON.
-QByteArray write(const Contents& contents);
+QByteArray write(const Session::Stored& state);
 
 // The contents of a file's bytes, or what is wrong with them, in German, as one sentence
 // or two that name the problem. Every part is checked before anything is returned, so a
 // caller never puts half a file in place.
-std::variant<Contents, QString> parse(const QByteArray& bytes);
+std::variant<Session::Stored, QString> parse(const QByteArray& bytes);
 
 // The same for the file at `path`: a regular file of at most MaxFileBytes.
-std::variant<Contents, QString> read(const QString& path);
+std::variant<Session::Stored, QString> read(const QString& path);
 
 // The note's length in characters as the reader sees them (grapheme clusters): an emoji or a
 // letter with its accents counts once.

@@ -14,15 +14,15 @@ Session::Session(QObject* parent) : QObject(parent) {
 }
 
 std::int32_t Session::periodMaximum() const {
-    return systems::SystemAt(setting_.System).PeriodMax;
+    return maximumOf(orbit::Slider::Period);
 }
 
 std::int32_t Session::minimumOf(orbit::Slider slider) const {
-    return orbit::SliderOf(slider).Minimum;
+    return systems::sliderRange(setting_.System, slider).Minimum;
 }
 
 std::int32_t Session::maximumOf(orbit::Slider slider) const {
-    return slider == orbit::Slider::Period ? periodMaximum() : orbit::SliderOf(slider).Maximum;
+    return systems::sliderRange(setting_.System, slider).Maximum;
 }
 
 void Session::announce(Change change) {
@@ -34,7 +34,8 @@ void Session::announce(Change change) {
 }
 
 void Session::clampPeriod(Setting& s) const {
-    s.Positions.Period = std::min(s.Positions.Period, systems::SystemAt(s.System).PeriodMax);
+    s.Positions.Period =
+        std::min(s.Positions.Period, systems::sliderRange(s.System, orbit::Slider::Period).Maximum);
 }
 
 void Session::apply(const Setting& next, Effect effect, bool always) {
@@ -174,7 +175,7 @@ void Session::noteCurve(const orbit::Curve& curve) {
 }
 
 Session::Stored Session::stored() const {
-    return {setting_.System, lastPositions_, best_};
+    return {setting_.System, lastPositions_, best_, note_};
 }
 
 bool Session::isPossible(const Stored& state) {
@@ -182,17 +183,7 @@ bool Session::isPossible(const Stored& state) {
         return false;
     if (!state.Positions[static_cast<std::size_t>(state.System)])
         return false;
-    auto within = [](int system, const orbit::SliderPositions& p) {
-        for (const orbit::Slider slider : orbit::AllSliders) {
-            const std::int32_t v = orbit::PositionOf(p, slider);
-            const std::int32_t max = slider == orbit::Slider::Period
-                                         ? systems::SystemAt(system).PeriodMax
-                                         : orbit::SliderOf(slider).Maximum;
-            if (v < orbit::SliderOf(slider).Minimum || v > max)
-                return false;
-        }
-        return true;
-    };
+    const auto within = systems::withinSliders;
     for (int system = 0; system < systems::SystemCount; ++system) {
         const auto i = static_cast<std::size_t>(system);
         if (state.Positions[i] && !within(system, *state.Positions[i]))
@@ -211,6 +202,7 @@ bool Session::replaceState(const Stored& state) {
     setting_ = {state.System, *state.Positions[static_cast<std::size_t>(state.System)]};
     lastPositions_ = state.Positions;
     best_ = state.BestFits;
+    note_ = state.Note;
     massCurveAnchor_.reset();
     dragging_ = false;
     history_ = SettingHistory(setting_);

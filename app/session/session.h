@@ -7,6 +7,7 @@
 #include "systems/referencesystems.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -92,13 +93,19 @@ public:
     // passed over without a curve is not among them.
     void noteCurve(const orbit::Curve& curve);
 
+    // ---- The teacher's note ----
+    // A note that goes with the session: whoever opens its file reads it. Plain text.
+    const QString& note() const { return note_; }
+    void setNote(const QString& note) { note_ = note; }
+
     // ---- What a session file keeps ----
     // The chosen system, the setting last shown on each system the user has had on the chart
-    // (the current one always), and the best fit reached for each.
+    // (the current one always), the best fit reached for each, and the note.
     struct Stored {
         int System = systems::GaiaBH1;
         std::array<std::optional<orbit::SliderPositions>, systems::SystemCount> Positions{};
         std::array<std::optional<Best>, systems::SystemCount> BestFits{};
+        QString Note;
         friend bool operator==(const Stored&, const Stored&) = default;
     };
     Stored stored() const;
@@ -130,6 +137,7 @@ private:
     // The setting last shown on each system; kept for session files, a switch of system
     // still takes the sliders along.
     std::array<std::optional<orbit::SliderPositions>, systems::SystemCount> lastPositions_{};
+    QString note_;
     std::optional<double> massCurveAnchor_; // f where the moves along the curve began
     bool dragging_ = false;
     std::uint64_t revision_ = 0;

@@ -40,10 +40,11 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QFrame(parent) {
     orbitView_->setGeometry(12, orbitTop + 36, 376, Geometry.height() - orbitTop - 36 - 8);
 }
 
-void AnalysisPanel::showCurve(int system, const std::shared_ptr<const orbit::Curve>& curve,
-                              std::optional<double> bestRmsKmS, const std::string& separator) {
-    fitQuality_->showCurve(system, curve, bestRmsKmS, separator);
-    massInclination_->showCurve(curve, separator);
+void AnalysisPanel::showFigures(const Figures& figures,
+                                const std::shared_ptr<const orbit::Curve>& curve,
+                                const std::string& separator) {
+    fitQuality_->showFigures(figures, separator);
+    massInclination_->showFigures(figures, separator);
     orbitView_->showCurve(curve, separator);
 }
 

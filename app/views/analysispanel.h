@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/figures/figures.h"
 #include "orbit/curve.h"
 
 #include <QFrame>
@@ -31,10 +32,10 @@ public:
     // The "Datei" menu button at the right end of the title row, in the panel's coordinates.
     static constexpr QRect FileButtonGeometry{318, 4, 70, 22};
 
-    // The chart of `system` with `curve` on it (or none), and the best fit reached for the
-    // system so far.
-    void showCurve(int system, const std::shared_ptr<const orbit::Curve>& curve,
-                   std::optional<double> bestRmsKmS, const std::string& separator);
+    // The figures of the chart and its curve, and the curve itself (none: the bare chart)
+    // for the orbit, which follows its samples.
+    void showFigures(const Figures& figures, const std::shared_ptr<const orbit::Curve>& curve,
+                     const std::string& separator);
 
     FitQualityView* fitQuality() const { return fitQuality_; }
     MassInclinationView* massInclination() const { return massInclination_; }

@@ -41,31 +41,6 @@ QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The chart's time in the unit its own axis is labelled in.
-double displayTime(systems::TimeUnit unit, double days) {
-    switch (unit) {
-    case systems::TimeUnit::YearsFrom1995:
-        return 1995.0 + days / 365.25;
-    case systems::TimeUnit::HoursFromChartZero:
-        return days * 24.0;
-    case systems::TimeUnit::Days:
-        break;
-    }
-    return days;
-}
-
-QString timeUnitName(systems::TimeUnit unit) {
-    switch (unit) {
-    case systems::TimeUnit::YearsFrom1995:
-        return QStringLiteral("Jahr");
-    case systems::TimeUnit::HoursFromChartZero:
-        return QStringLiteral("Stunden");
-    case systems::TimeUnit::Days:
-        break;
-    }
-    return QStringLiteral("Tage");
-}
-
 // Decimals that show a step of 1, 2 or 5 times a power of ten exactly.
 int decimalsOf(double step) {
     return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
@@ -102,10 +77,6 @@ void paintMarker(QPainter& p, QPointF at, orbit::ResidualBand band) {
 }
 
 } // namespace
-
-std::string FigureText(double value, const std::string& separator) {
-    return orbit::FormatFigure(value, separator);
-}
 
 // ---- ResidualPlot ----
 
@@ -239,8 +210,8 @@ void ResidualPlot::paintKey(QPainter& p) {
 }
 
 void ResidualPlot::paintTimeAxis(QPainter& p, const QRectF& area) {
-    const double from = displayTime(timeUnit_, firstDay_);
-    const double to = displayTime(timeUnit_, lastDay_);
+    const double from = systems::chartTime(timeUnit_, firstDay_);
+    const double to = systems::chartTime(timeUnit_, lastDay_);
     const double top = area.bottom() + 3;
     p.setPen(kPlotQuietText);
     const QRectF unitBox = drawLabel(p, drawn_, QRectF(0, top, width() - 1, 16),
@@ -426,7 +397,7 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
 
     plot_ = new ResidualPlot(this);
     plot_->setObjectName(QStringLiteral("ResidualPlot"));
-    plot_->setGeometry(12, 104, 376, 124);
+    plot_->setGeometry(QRect(QPoint(12, 104), ResidualPlot::PanelSize));
     plot_->setAccessibleName(QStringLiteral("Residuen"));
     plot_->setAccessibleDescription(QStringLiteral(
         "Die Abweichungen der Punkte von der Kurve über der Zeit. Blau gefüllt: höchstens ein "
@@ -458,46 +429,38 @@ FitQualityView::FitQualityView(QWidget* parent) : QWidget(parent) {
     resize(400, bestY + 24);
 }
 
-void FitQualityView::showCurve(int system, std::shared_ptr<const orbit::Curve> curve,
-                               std::optional<double> bestRmsKmS, const std::string& separator) {
-    const std::span<const orbit::FitPoint> points = systems::fitPoints(system);
-    simulated_->setVisible(!systems::systemDataMeasured(system));
+void showResiduals(ResidualPlot& plot, const Figures& f, const std::string& separator) {
     std::vector<double> days;
     std::vector<double> errors;
-    for (const orbit::FitPoint& p : points) {
-        days.push_back(p.Days);
-        errors.push_back(p.ErrKmS);
+    for (const DotFigures& d : f.Dots) {
+        days.push_back(d.Days);
+        errors.push_back(d.ErrKmS);
     }
-    const systems::TimeUnit unit = systems::SystemAt(system).DataTime;
-
-    best_->setText(bestRmsKmS ? fromStd(FigureText(*bestRmsKmS, separator) + " km/s") : noFigure());
-    restore_->setEnabled(bestRmsKmS.has_value());
-
-    if (!curve || curve->System != system) {
-        quality_ = {};
-        quality_.Points = static_cast<int>(points.size());
-        rms_->setText(noFigure());
-        within_->setText(noFigure());
-        chiSquare_->setText(noFigure());
-        plot_->setResiduals(std::move(days), {}, std::move(errors), {}, unit, separator);
+    const systems::TimeUnit unit = systems::SystemAt(f.System).DataTime;
+    if (!f.hasCurve()) {
+        plot.setResiduals(std::move(days), {}, std::move(errors), {}, unit, separator);
         return;
     }
+    std::vector<orbit::PointFit> fits = f.fits();
+    const orbit::ResidualScale scale = orbit::ChooseResidualScale(fits);
+    plot.setResiduals(std::move(days), std::move(fits), std::move(errors), scale, unit, separator);
+}
 
-    quality_ = curve->Quality;
-    if (quality_.Inside == 0) {
-        rms_->setText(noFigure());
-        chiSquare_->setText(noFigure());
-    } else {
-        rms_->setText(fromStd(FigureText(quality_.RmsKmS, separator) + " km/s"));
-        chiSquare_->setText(fromStd(FigureText(quality_.ChiSquarePerPoint, separator)));
-    }
-    QString count = QStringLiteral("%1 von %2").arg(quality_.Within2Sigma).arg(quality_.Points);
-    if (const int outside = quality_.Points - quality_.Inside; outside > 0)
-        count += QStringLiteral(" (%1 außerhalb der Kurve)").arg(outside);
-    within_->setText(count);
+void FitQualityView::showFigures(const Figures& f, const std::string& separator) {
+    simulated_->setVisible(!systems::systemDataMeasured(f.System));
+    best_->setText(textOf(Figure::BestSoFar, f, separator));
+    restore_->setEnabled(f.BestRmsKmS.has_value());
+    rms_->setText(textOf(Figure::Rms, f, separator));
+    within_->setText(textOf(Figure::Within2Sigma, f, separator));
     within_->setCursorPosition(0);
-    plot_->setResiduals(std::move(days), curve->Fits, std::move(errors),
-                        orbit::ChooseResidualScale(curve->Fits), unit, separator);
+    chiSquare_->setText(textOf(Figure::ChiSquare, f, separator));
+    if (f.hasCurve()) {
+        quality_ = *f.Quality;
+    } else {
+        quality_ = {};
+        quality_.Points = static_cast<int>(f.Dots.size());
+    }
+    showResiduals(*plot_, f, separator);
 }
 
 } // namespace app

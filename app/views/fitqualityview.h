@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/figures/figures.h"
 #include "app/views/panelwidgets.h"
 #include "orbit/curve.h"
 #include "orbit/fitquality.h"
@@ -29,6 +30,8 @@ class ResidualPlot : public QWidget {
     Q_OBJECT
 public:
     explicit ResidualPlot(QWidget* parent = nullptr);
+    // Its size in the panel, and on the worksheet before it is scaled to the page.
+    static constexpr QSize PanelSize{376, 124};
 
     // The dots' chart days and uncertainties, their fits (one per dot; empty: only the
     // axes), the velocity axis and the unit of the chart's time axis.
@@ -74,6 +77,9 @@ private:
     DrawnLabels drawn_;
 };
 
+// The residuals of the figures' dots, or the bare axes where there is no curve.
+void showResiduals(ResidualPlot& plot, const Figures& figures, const std::string& separator);
+
 // "Wie gut passt die Kurve?": how well the curve on the chart fits its system's dots, and
 // the best fit reached for the system in this run.
 class FitQualityView : public QWidget {
@@ -81,9 +87,8 @@ class FitQualityView : public QWidget {
 public:
     explicit FitQualityView(QWidget* parent = nullptr);
 
-    // The curve on the chart of `system`, or none, and the best fit reached for the system.
-    void showCurve(int system, std::shared_ptr<const orbit::Curve> curve,
-                   std::optional<double> bestRmsKmS, const std::string& separator);
+    // The figures of the chart's system and curve (or none), and the best fit reached.
+    void showFigures(const Figures& figures, const std::string& separator);
 
     // Called when the user asks for the best fit so far back.
     void setOnRestore(std::function<void()> restore) { onRestore_ = std::move(restore); }
@@ -110,8 +115,5 @@ private:
     orbit::FitQuality quality_;
     std::function<void()> onRestore_;
 };
-
-// The text of a figure in km/s and of the chi-square: three significant digits.
-std::string FigureText(double value, const std::string& separator);
 
 } // namespace app

@@ -43,7 +43,7 @@ constexpr double kLeft = 44;
 constexpr double kTop = 26;
 constexpr double kRight = 8;
 constexpr double kBottom = 34;
-constexpr double kPi = 3.141592653589793;
+const double kPi = static_cast<double>(orbit::model::Pi);
 
 // A decade's label right-aligned at `right`, centred on `y`: the plain number from 0,001 to
 // 1000, else 10 with its exponent raised. The exponent keeps the labels' size rather than
@@ -354,7 +354,7 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
         "Alle Paare aus Masse und Inklination, die dieselbe Kurve ergeben, soweit der Regler "
         "für die Masse reicht. Pfeiltasten links und rechts bewegen die Einstellung entlang "
         "der Kurve; am Ende des Reglers bleibt sie stehen."));
-    diagram_->setGeometry(12, 20, 376, 168);
+    diagram_->setGeometry(QRect(QPoint(12, 20), MassInclinationDiagram::PanelSize));
 
     struct Row {
         const char* caption;
@@ -380,31 +380,24 @@ MassInclinationView::MassInclinationView(QWidget* parent) : QWidget(parent) {
     resize(400, 244);
 }
 
-void MassInclinationView::showCurve(const std::shared_ptr<const orbit::Curve>& curve,
-                                    const std::string& separator) {
-    if (!curve) {
-        diagram_->setSetting(std::nullopt);
-        massFunction_->setText(noFigure());
-        minimumMass_->setText(noFigure());
-        return;
-    }
-    const orbit::SystemConstants& constants = systems::SystemAt(curve->System).Constants;
-    const double massStar = constants.MassStar;
-    const orbit::OrbitElements& e = curve->Setup.Elements;
-    const double solarMass = static_cast<double>(orbit::model::SolarMass);
-    const double unit = (constants.MegaSolarMassUnit ? 1e6 : 1.0) / 100.0;
+std::optional<MassInclinationDiagram::Setting>
+MassInclinationView::diagramSettingOf(const Figures& f) {
+    if (!f.hasCurve())
+        return std::nullopt;
+    const orbit::SystemConstants& constants = systems::SystemAt(f.System).Constants;
+    const double unit = systems::massUnitInSolarMasses(f.System) / 100.0;
     const orbit::SliderInfo& massSlider = orbit::SliderOf(orbit::Slider::CompactMass);
     MassInclinationDiagram::Setting s;
-    s.massFunction = orbit::MassFunction(e, massStar);
-    s.starMass = massStar / solarMass;
-    s.compactMass = e.MassBH / solarMass;
-    s.inclinationDeg = e.InclinationDeg;
+    s.massFunction = f.MassFunctionSun;
+    s.starMass = f.StarMassSun;
+    s.compactMass = f.Setup.Elements.MassBH / static_cast<double>(orbit::model::SolarMass);
+    s.inclinationDeg = f.Setup.Elements.InclinationDeg;
     s.lightestMass = massSlider.Minimum * unit;
     s.heaviestMass = massSlider.Maximum * unit;
     // At an end of the curve as drawn, one more step along it would need a mass the slider
     // cannot set: the heaviest where the mass stands in the slider's upper half.
     using Limit = MassInclinationDiagram::Setting::Limit;
-    const std::int32_t inclination = curve->Positions.Inclination;
+    const std::int32_t inclination = f.Positions.Inclination;
     const orbit::SliderInfo& inclinationSlider = orbit::SliderOf(orbit::Slider::Inclination);
     const std::optional<orbit::InclinationSpan> span =
         orbit::ReachableInclinations(s.massFunction, inclination, constants);
@@ -412,13 +405,16 @@ void MassInclinationView::showCurve(const std::shared_ptr<const orbit::Curve>& c
         span && ((span->First == inclination && inclination > inclinationSlider.Minimum) ||
                  (span->Last == inclination && inclination < inclinationSlider.Maximum));
     s.atLimit = !atEnd ? Limit::None
-                : 2 * curve->Positions.CompactMass > massSlider.Minimum + massSlider.Maximum
+                : 2 * f.Positions.CompactMass > massSlider.Minimum + massSlider.Maximum
                     ? Limit::Heaviest
                     : Limit::Lightest;
-    diagram_->setSetting(s);
-    massFunction_->setText(QString::fromStdString(orbit::FormatFigure(s.massFunction, separator)));
-    minimumMass_->setText(QString::fromStdString(
-        orbit::FormatFigure(orbit::MinimumCompactMass(s.massFunction, s.starMass), separator)));
+    return s;
+}
+
+void MassInclinationView::showFigures(const Figures& f, const std::string& separator) {
+    diagram_->setSetting(diagramSettingOf(f));
+    massFunction_->setText(textOf(Figure::MassFunction, f, separator));
+    minimumMass_->setText(textOf(Figure::MinimumMass, f, separator));
 }
 
 } // namespace app

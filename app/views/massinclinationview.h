@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/figures/figures.h"
 #include "app/views/panelwidgets.h"
 #include "orbit/curve.h"
 
@@ -27,6 +28,8 @@ class MassInclinationDiagram : public QWidget {
     Q_OBJECT
 public:
     explicit MassInclinationDiagram(QWidget* parent = nullptr);
+    // Its size in the panel, and on the worksheet before it is scaled to the page.
+    static constexpr QSize PanelSize{376, 168};
 
     // The curve of constant mass function f through the setting (massSun, inclinationDeg),
     // or none.
@@ -96,8 +99,10 @@ class MassInclinationView : public QWidget {
 public:
     explicit MassInclinationView(QWidget* parent = nullptr);
 
-    // The curve on the chart, or none.
-    void showCurve(const std::shared_ptr<const orbit::Curve>& curve, const std::string& separator);
+    // The figures of the curve on the chart (the diagram is empty without a curve).
+    void showFigures(const Figures& figures, const std::string& separator);
+    // What the diagram shows for those figures.
+    static std::optional<MassInclinationDiagram::Setting> diagramSettingOf(const Figures& f);
 
     MassInclinationDiagram* diagram() const { return diagram_; }
     QLineEdit* massFunctionField() const { return massFunction_; }

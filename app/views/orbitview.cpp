@@ -33,7 +33,7 @@ constexpr double kReadoutHeight = 18;
 constexpr double kBottomRoom = 26;
 // The chart's last visible column: its picture is 940 columns wide.
 constexpr double kLastChartColumn = orbit::LastColumnPx - 1;
-constexpr double kPi = 3.141592653589793;
+const double kPi = static_cast<double>(orbit::model::Pi);
 
 void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width) {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
@@ -91,18 +91,14 @@ bool polylineMeetsRect(const QPolygonF& line, const QRectF& r) {
 // decimals as one column of the chart is worth.
 QString chartTimeText(systems::TimeUnit unit, double days, double pixelsPerDay,
                       const std::string& separator) {
-    double value = days;
-    double perColumn = 1.0 / pixelsPerDay;
+    const double value = systems::chartTime(unit, days);
+    const double perColumn = 1.0 / (pixelsPerDay * systems::daysPerTimeUnit(unit));
     QString name = QStringLiteral("Tag");
     switch (unit) {
     case systems::TimeUnit::YearsFrom1995:
-        value = 1995.0 + days / 365.25;
-        perColumn /= 365.25;
         name = QStringLiteral("Jahr");
         break;
     case systems::TimeUnit::HoursFromChartZero:
-        value = days * 24.0;
-        perColumn *= 24.0;
         name = QStringLiteral("Stunde");
         break;
     case systems::TimeUnit::Days:

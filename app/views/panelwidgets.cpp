@@ -35,10 +35,6 @@ QLineEdit* figureField(QWidget* parent, const QString& caption, QRect geometry) 
     return field;
 }
 
-QString noFigure() {
-    return QStringLiteral("–");
-}
-
 QRectF labelBox(const QPainter& p, const QRectF& frame, int flags, const QString& text) {
     return QFontMetricsF(p.font(), p.device()).boundingRect(frame, flags, text);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/figures/figures.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -26,9 +28,6 @@ QLabel* panelLabel(QWidget* parent, const QString& text, QPoint pos, const QFont
 // A read-only figure in the readouts' narrow face, named for screen readers by its
 // caption, showing "–" until there is something to show.
 QLineEdit* figureField(QWidget* parent, const QString& caption, QRect geometry);
-
-// What a figure shows while there is nothing to show.
-QString noFigure();
 
 // The plots' own colours where they echo the theme: their paper, the frame the theme
 // draws round a field, and the theme's focus mark.

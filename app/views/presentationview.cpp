@@ -4,9 +4,9 @@
 #include "app/views/fitqualityview.h"
 #include "app/views/panelwidgets.h"
 #include "assets/fonts.h"
-#include "orbit/massfunction.h"
 #include "orbit/numberformat.h"
 #include "orbit/orbitmodel.h"
+#include "platform/magnify.h"
 #include "systems/charts.h"
 #include "systems/fitpoints.h"
 #include "systems/referencesystems.h"
@@ -130,9 +130,8 @@ void PresentationView::setSliders(std::vector<Slider> sliders) {
     showSliderLine();
 }
 
-void PresentationView::refresh(const std::shared_ptr<const orbit::Curve>& curve,
-                               const std::string& separator) {
-    curve_ = curve;
+void PresentationView::refresh(const Figures& figures, const std::string& separator) {
+    figures_ = figures;
     separator_ = separator;
     stale_ = true;
     // Hidden, the view only notes what to show: the window redraws without paying for it.
@@ -146,21 +145,17 @@ void PresentationView::showEvent(QShowEvent* event) {
 }
 
 void PresentationView::showFigures() {
-    const orbit::Curve* curve = curve_.get();
+    const Figures& f = figures_;
     const std::string& separator = separator_;
     std::array<QString, 4> texts;
     texts.fill(noFigure());
-    if (curve) {
-        const orbit::FitQuality& q = curve->Quality;
-        if (q.Inside > 0)
-            texts[0] = fromStd(FigureText(q.RmsKmS, separator));
-        texts[1] = QStringLiteral("%1 von %2").arg(q.Within2Sigma).arg(q.Points);
-        const double massStar = systems::SystemAt(curve->System).Constants.MassStar;
-        const double f = orbit::MassFunction(curve->Setup.Elements, massStar);
-        texts[2] = fromStd(orbit::FormatFigure(f, separator));
-        texts[3] = fromStd(orbit::FormatFigure(
-            orbit::MinimumCompactMass(f, massStar / static_cast<double>(orbit::model::SolarMass)),
-            separator));
+    if (f.fitsDots())
+        texts[0] = figureNumber(f.Quality->RmsKmS, separator);
+    if (f.hasCurve()) {
+        // The count alone: the caption above it says what is counted.
+        texts[1] = QStringLiteral("%1 von %2").arg(f.Quality->Within2Sigma).arg(f.Quality->Points);
+        texts[2] = textOf(Figure::MassFunction, f, separator);
+        texts[3] = textOf(Figure::MinimumMass, f, separator);
     }
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i]->setText(texts[i]);
@@ -262,20 +257,7 @@ void PresentationView::paintEvent(QPaintEvent*) {
         const QImage& plain = chartPicture(shown.system, 1);
         magnified_ = chartPicture(shown.system, fine)
                          .copy(0, 0, chartSize_.width() * fine, chartSize_.height() * fine);
-        const int width = std::min({picture.width(), plain.width(), chartSize_.width()});
-        const int height = std::min({picture.height(), plain.height(), chartSize_.height()});
-        for (int y = 0; y < height; ++y) {
-            const auto* drawn = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            const auto* under = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
-            for (int x = 0; x < width; ++x) {
-                if (drawn[x] == under[x])
-                    continue;
-                for (int dy = 0; dy < fine; ++dy) {
-                    auto* row = reinterpret_cast<QRgb*>(magnified_.scanLine(y * fine + dy));
-                    std::fill_n(row + x * fine, fine, drawn[x]);
-                }
-            }
-        }
+        platform::overlayChangedPixels(magnified_, picture, plain, fine);
         magnified_.setDevicePixelRatio(device);
         stale_ = false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "app/figures/figures.h"
 #include "orbit/curve.h"
 #include "orbit/fitquality.h"
 
@@ -57,9 +58,9 @@ public:
     void setSliders(std::vector<Slider> sliders);
     void setOnClose(std::function<void()> close) { onClose_ = std::move(close); }
 
-    // The chart area's picture anew, the figures of `curve` (none: dashes) and the values
-    // of the sliders.
-    void refresh(const std::shared_ptr<const orbit::Curve>& curve, const std::string& separator);
+    // The chart area's picture anew, the figures (dashes where the chart has no curve) and
+    // the values of the sliders.
+    void refresh(const Figures& figures, const std::string& separator);
 
     // The magnification of the chart and where it lies in the view.
     int scale() const { return scale_; }
@@ -98,7 +99,7 @@ private:
     int valuePx_ = 40;
     int cellWidth_ = 235;
 
-    std::shared_ptr<const orbit::Curve> curve_;
+    Figures figures_;
     std::string separator_ = ",";
     std::vector<Slider> sliders_;
     int active_ = 0;

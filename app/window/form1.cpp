@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/window/form1.h"
 
-#include "app/views/analysispanel.h"
+#include "app/files/exports.h"
 #include "app/files/filemenu.h"
+#include "app/session/session.h"
+#include "app/views/analysispanel.h"
 #include "app/views/fitqualityview.h"
 #include "app/views/massinclinationview.h"
 #include "app/views/orbitview.h"
-#include "app/window/pictures.h"
 #include "app/views/presentationview.h"
-#include "app/session/session.h"
+#include "app/window/pictures.h"
 #include "assets/fonts.h"
 #include "platform/application.h"
 #include "platform/imagebox.h"
@@ -159,13 +160,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Content = new QWidget;
     Content->setObjectName(QStringLiteral("Content"));
     Scroller->setWidget(Content);
+    Session_ = new app::Session(this);
     createControls();
     createInfoScreens();
     createAnalysisPanel();
     createPresentation();
     nameControls();
     setTabOrder();
-    Session_ = new app::Session(this);
     // Stored settings are in place; only now do the handlers listen.
     attachHandlers();
     FormCreate();
@@ -327,7 +328,15 @@ void TForm1::createInfoScreens() {
 
 void TForm1::createAnalysisPanel() {
     Analysis = new app::AnalysisPanel(Content);
-    Files = new app::FileCommands(*this, Analysis);
+    Files = new app::FileCommands(*Session_,
+                                  {this, [this] { return snapshot(); },
+                                   [this] {
+                                       if (!Panel6->isHidden())
+                                           Button11Click();
+                                       if (!Panel4->isHidden())
+                                           Button6Click();
+                                   }},
+                                  Analysis);
     Files->menuButton()->setGeometry(app::AnalysisPanel::FileButtonGeometry);
     Analysis->fitQuality()->setOnRestore([this] { Session_->restoreBestSoFar(); });
     Analysis->massInclination()->diagram()->setHandlers({
@@ -408,7 +417,7 @@ void TForm1::showPresentation() {
     statesBeforePresentation_ = windowState();
     focusBeforePresentation_ = QApplication::focusWidget();
     Presentation->setGeometry(rect());
-    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
+    Presentation->refresh(shownFigures(), app::decimalSeparator());
     Presentation->show();
     Presentation->raise();
     Presentation->setFocus();
@@ -511,7 +520,7 @@ void TForm1::adoptScreenScale() {
         const QImage shown = PaintBox1->presented().copy(); // present() overwrites it
         PaintBox1->present(shown, TraceBitmap_->background(), TraceBitmap_->deviceBackground());
     }
-    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
+    Presentation->refresh(shownFigures(), app::decimalSeparator());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -719,8 +728,7 @@ void TForm1::FormCreate() {
     TraceBitmap_ = std::make_unique<platform::TraceBitmap>(PaintBox1->width(), PaintBox1->height());
     TraceBitmap_->reset(Image->picture(), Image->devicePicture());
     TraceBitmap_->canvas().setPenColor(0xff000000u);
-    Analysis->showCurve(shownSystem_, nullptr, std::nullopt,
-                        QLocale().decimalPoint().toStdString());
+    Analysis->showFigures(shownFigures(), nullptr, app::decimalSeparator());
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
@@ -948,11 +956,33 @@ void TForm1::presentTraceBitmap() {
     presentedSystem_ = shownSystem_;
     describeChart();
     // The panel shows what the chart shows: the curve in the bitmap, on the chart it holds.
+    const app::Figures figures = shownFigures();
+    Analysis->showFigures(figures, shownCurve_, app::decimalSeparator());
+    Presentation->refresh(figures, app::decimalSeparator());
+}
+
+app::Figures TForm1::shownFigures() const {
+    const orbit::SliderPositions& positions =
+        shownCurve_ ? shownCurve_->Positions : Session_->positions();
     const std::optional<app::Session::Best>& best = Session_->bestFit(shownSystem_);
-    Analysis->showCurve(shownSystem_, shownCurve_,
-                        best ? std::optional<double>(best->RmsKmS) : std::nullopt,
-                        QLocale().decimalPoint().toStdString());
-    Presentation->refresh(shownCurve_, QLocale().decimalPoint().toStdString());
+    return app::figuresOf(shownSystem_, positions, shownCurve_.get(),
+                          best ? std::optional<double>(best->RmsKmS) : std::nullopt);
+}
+
+app::Snapshot TForm1::snapshot() const {
+    app::Snapshot s;
+    s.Numbers = shownFigures();
+    const platform::TraceBitmap& bitmap = *TraceBitmap_;
+    s.Trace = bitmap.image();
+    s.Background = bitmap.background();
+    // Until the first curve or clearing is presented, the chart area shows the chart
+    // picture through the paint box: the trace bitmap holds just that.
+    const bool presented = PaintBox1->hasPresented();
+    s.Chart = presented ? PaintBox1->presented() : bitmap.image();
+    const QImage& device = presented ? PaintBox1->presentedOnDevice() : bitmap.deviceBackground();
+    if (!device.isNull() && device.devicePixelRatio() == devicePixelRatioF())
+        s.DeviceChart = device;
+    return s;
 }
 
 // ---- Information and data screens ----

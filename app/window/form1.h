@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/views/presentationview.h"
+#include "app/figures/figures.h"
 #include "app/session/session.h"
+#include "app/views/presentationview.h"
 #include "orbit/calibration.h"
 #include "orbit/curve.h"
 #include "systems/referencesystems.h"
@@ -25,6 +26,7 @@ class QScrollArea;
 namespace app {
 class AnalysisPanel;
 class FileCommands;
+struct Snapshot;
 } // namespace app
 
 namespace platform {
@@ -203,6 +205,10 @@ public:
     const platform::TraceBitmap* traceBitmap() const { return TraceBitmap_.get(); }
     // The curve the trace bitmap holds, or none while it holds the bare chart.
     const std::shared_ptr<const orbit::Curve>& shownCurve() const { return shownCurve_; }
+    // The figures of what the chart shows, and the chart itself with them, as the file
+    // commands take them out of the program.
+    app::Figures shownFigures() const;
+    app::Snapshot snapshot() const;
     // How many curves have been traced since the window was created.
     int drawCount() const { return drawCount_; }
 

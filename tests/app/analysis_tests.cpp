@@ -47,13 +47,12 @@ TEST(Analysis, FiguresFollowEveryRedrawAndShowADashWithoutACurve) {
     const orbit::FitQuality& q = view->quality();
     EXPECT_EQ(q.Inside, q.Points);
     EXPECT_EQ(field(*form, "Abweichung (RMS)"),
-              QString::fromStdString(app::FigureText(q.RmsKmS, ",")) + QStringLiteral(" km/s"));
+              app::figureNumber(q.RmsKmS, ",") + QStringLiteral(" km/s"));
     EXPECT_EQ(field(*form, "Punkte innerhalb 2σ"),
               QStringLiteral("%1 von %2").arg(q.Within2Sigma).arg(q.Points));
     // Gaia BH1's best fit, as its data's README records it: 14 of the 41 points within 2σ.
     EXPECT_EQ(field(*form, "Punkte innerhalb 2σ"), QStringLiteral("14 von 41"));
-    EXPECT_EQ(field(*form, "Chi-Quadrat pro Punkt"),
-              QString::fromStdString(app::FigureText(q.ChiSquarePerPoint, ",")));
+    EXPECT_EQ(field(*form, "Chi-Quadrat pro Punkt"), app::figureNumber(q.ChiSquarePerPoint, ","));
 
     // A slider change redraws the figures with it.
     const QString before = field(*form, "Abweichung (RMS)");
@@ -416,37 +415,36 @@ namespace {
 
 std::shared_ptr<const orbit::Curve> curveOf(int system, const orbit::SliderPositions& positions) {
     const systems::ReferenceSystem& row = systems::SystemAt(system);
-    return std::make_shared<const orbit::Curve>(
-        orbit::MakeCurve(
-            {system, positions, row.Constants, row.Calibration, systems::fitPoints(system)}));
+    return std::make_shared<const orbit::Curve>(orbit::MakeCurve(
+        {system, positions, row.Constants, row.Calibration, systems::fitPoints(system)}));
 }
 
 // A view shows the curve it is handed and keeps nothing of the window: handed none, or one of
 // another system than the chart's, it shows no figures.
 TEST(AnalysisViews, ShowTheCurveTheyAreHandedAndNothingElse) {
     const auto fit = curveOf(systems::GaiaBH1, systems::SystemAt(systems::GaiaBH1).Fit);
+    const app::Figures figures = app::figuresOf(fit->System, fit->Positions, fit.get());
     app::FitQualityView quality;
-    quality.showCurve(systems::GaiaBH1, fit, std::nullopt, ",");
+    quality.showFigures(figures, ",");
     EXPECT_EQ(quality.quality().RmsKmS, fit->Quality.RmsKmS);
     EXPECT_EQ(quality.rmsField()->text(),
-              QString::fromStdString(app::FigureText(fit->Quality.RmsKmS, ",")) +
-                  QStringLiteral(" km/s"));
+              app::figureNumber(fit->Quality.RmsKmS, ",") + QStringLiteral(" km/s"));
     EXPECT_EQ(quality.bestField()->text(), QStringLiteral("–"));
     EXPECT_FALSE(quality.restoreButton()->isEnabled());
 
-    quality.showCurve(systems::GaiaNS1, fit, 1.5, ",");
-    EXPECT_EQ(quality.rmsField()->text(), QStringLiteral("–")) << "a curve of another system";
+    quality.showFigures(app::figuresOf(systems::GaiaNS1, fit->Positions, nullptr, 1.5), ",");
+    EXPECT_EQ(quality.rmsField()->text(), QStringLiteral("–")) << "the bare chart";
     EXPECT_EQ(quality.quality().Points,
               static_cast<int>(systems::fitPoints(systems::GaiaNS1).size()));
     EXPECT_EQ(quality.bestField()->text(), QStringLiteral("1,50 km/s"));
     EXPECT_TRUE(quality.restoreButton()->isEnabled());
 
     app::MassInclinationView mass;
-    mass.showCurve(fit, ",");
+    mass.showFigures(figures, ",");
     ASSERT_TRUE(mass.diagram()->setting());
     EXPECT_EQ(mass.diagram()->setting()->inclinationDeg, 126.8);
     EXPECT_EQ(mass.massFunctionField()->text(), QStringLiteral("3,93"));
-    mass.showCurve(nullptr, ",");
+    mass.showFigures(app::figuresOf(fit->System, fit->Positions, nullptr), ",");
     EXPECT_FALSE(mass.diagram()->setting());
     EXPECT_EQ(mass.massFunctionField()->text(), QStringLiteral("–"));
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What leaves the program: the picture shows the chart's own pixels, the table's numbers are
 // the panel's, and the worksheet is one page whose text a PDF reader finds.
-#include "app/views/analysispanel.h"
 #include "app/files/exports.h"
 #include "app/files/filemenu.h"
+#include "app/views/analysispanel.h"
 #include "app/views/fitqualityview.h"
 #include "app/window/form1.h"
 #include "file_helpers.h"
@@ -201,9 +201,9 @@ TEST(Exports, TheTableHoldsThePanelsResidualsAndTheSetting) {
         const std::string sep(1, c.decimal);
         const app::FitQualityView& panel = *form->Analysis->fitQuality();
         EXPECT_EQ(panel.rmsField()->text().toStdString(),
-                  app::FigureText(std::sqrt(squares / covered), sep) + " km/s");
+                  app::figureNumber(std::sqrt(squares / covered), sep).toStdString() + " km/s");
         EXPECT_EQ(panel.chiSquareField()->text().toStdString(),
-                  app::FigureText(chi / covered, sep));
+                  app::figureNumber(chi / covered, sep).toStdString());
         EXPECT_TRUE(panel.withinField()->text().startsWith(QString::number(within) +
                                                            QStringLiteral(" von ")));
 

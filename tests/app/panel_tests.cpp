@@ -37,6 +37,11 @@ std::shared_ptr<const orbit::Curve> curveOf(int system, orbit::SliderPositions p
         {system, positions, row.Constants, row.Calibration, systems::fitPoints(system)}));
 }
 
+// The figures of a curve, as the window hands them to the panel.
+app::Figures figuresOf(const std::shared_ptr<const orbit::Curve>& curve) {
+    return app::figuresOf(curve->System, curve->Positions, curve.get());
+}
+
 orbit::SliderPositions with(orbit::SliderPositions p, orbit::Slider slider, std::int32_t value) {
     orbit::PositionRef(p, slider) = value;
     return p;
@@ -166,7 +171,8 @@ QColor background(const QImage& image, const QRectF& box) {
 class PanelLayout : public ::testing::Test {
 protected:
     void show(const PanelCase& c) {
-        panel_.showCurve(c.system, curveOf(c.system, c.positions), std::nullopt, ",");
+        const auto curve = curveOf(c.system, c.positions);
+        panel_.showFigures(figuresOf(curve), curve, ",");
     }
     app::AnalysisPanel panel_;
 };
@@ -414,7 +420,7 @@ TEST(ResidualPlot, TimeAxisSpansTheDotsOfEverySystem) {
     for (int system = 0; system < systems::SystemCount; ++system) {
         SCOPED_TRACE(systems::SystemAt(system).Caption);
         app::FitQualityView view;
-        view.showCurve(system, curveOf(system, systems::SystemAt(system).Fit), std::nullopt, ",");
+        view.showFigures(figuresOf(curveOf(system, systems::SystemAt(system).Fit)), ",");
         const app::ResidualPlot* plot = view.plot();
         const QRectF area = plot->plotArea();
         double first = area.right();
@@ -459,7 +465,7 @@ TEST(MassInclinationDiagram, CurveIsDrawnOnlyWhereTheMassSliderReaches) {
     app::MassInclinationView view;
     const std::shared_ptr<const orbit::Curve> curve =
         curveOf(systems::GaiaBH1, systems::SystemAt(systems::GaiaBH1).Fit);
-    view.showCurve(curve, ",");
+    view.showFigures(figuresOf(curve), ",");
     app::MassInclinationDiagram& diagram = *view.diagram();
     const QImage image = diagram.grab().toImage();
     const auto& s = *diagram.setting();
@@ -616,8 +622,8 @@ double inkAcross(const QImage& image, int x, int top, int bottom, QColor line) {
 // same width would leave a hairline there.
 TEST(PanelLines, KeepTheirWidthInLayoutPixels) {
     app::AnalysisPanel panel;
-    panel.showCurve(systems::J1655, curveOf(systems::J1655, systems::SystemAt(systems::J1655).Fit),
-                    std::nullopt, ",");
+    const auto j1655 = curveOf(systems::J1655, systems::SystemAt(systems::J1655).Fit);
+    panel.showFigures(figuresOf(j1655), j1655, ",");
     const double ratio = panel.devicePixelRatioF();
 
     app::MassInclinationDiagram& diagram = *panel.massInclination()->diagram();

@@ -2,14 +2,14 @@
 // Input that arrives while a curve is being drawn, as on a busy school laptop: two clicks or
 // keys sent at once, a drag faster than the curves, key repeat. Queued, every input must
 // count and the window must end exactly where the same input one event at a time ends.
-#include "app/views/analysispanel.h"
 #include "app/files/filemenu.h"
+#include "app/files/sessionfile.h"
+#include "app/views/analysispanel.h"
 #include "app/views/fitqualityview.h"
-#include "app/window/form1.h"
 #include "app/views/massinclinationview.h"
 #include "app/views/orbitview.h"
 #include "app/views/panelwidgets.h"
-#include "app/files/sessionfile.h"
+#include "app/window/form1.h"
 #include "file_helpers.h"
 #include "orbit/massfunction.h"
 #include "orbit/orbitmodel.h"
@@ -269,7 +269,7 @@ TEST(QueuedInput, ASessionOpenedWhileACurveIsDrawnKeepsItsOwnBestFits) {
     held.System = systems::GaiaBH2;
     held.Positions[systems::GaiaBH2] = systems::SystemAt(systems::GaiaBH2).Fit;
     const QString path = dir.filePath(QStringLiteral("bh2.dbsitzung"));
-    ASSERT_TRUE(file_helpers::writeFile(path, app::sessionfile::write({held, {}})));
+    ASSERT_TRUE(file_helpers::writeFile(path, app::sessionfile::write(held)));
     file_helpers::Answers answers;
     answers.openPath = path;
     const Input open = shortcut(Qt::Key_O, Qt::ControlModifier);
@@ -282,13 +282,14 @@ TEST(QueuedInput, ASessionOpenedWhileACurveIsDrawnKeepsItsOwnBestFits) {
         {kOmegaRight, open});
     for (TForm1* f : {o.queued.get(), o.oneByOne.get()}) {
         EXPECT_EQ(f->session().system(), systems::GaiaBH2);
-        for (int system = 0; system < systems::SystemCount; ++system)
+        for (int system = 0; system < systems::SystemCount; ++system) {
             if (system != systems::GaiaBH2)
                 EXPECT_FALSE(f->session().bestFit(system)) << system;
+        }
         // Back on Gaia BH1 nothing was reached yet in this session.
         f->RadioButton1->click();
         EXPECT_EQ(f->Analysis->fitQuality()->bestField()->text(), app::noFigure());
-        EXPECT_FALSE(app::sessionfile::write({f->session().stored(), {}}).contains("18539"));
+        EXPECT_FALSE(app::sessionfile::write(f->session().stored()).contains("18539"));
     }
     expectSameUndoChains(o);
 }

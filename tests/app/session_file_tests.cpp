@@ -3,10 +3,10 @@
 // not a whole valid session is refused with a message that names its problem, leaving the
 // program exactly as it was.
 #include "app/files/filemenu.h"
-#include "app/window/form1.h"
 #include "app/files/jsonsyntax.h"
-#include "app/session/session.h"
 #include "app/files/sessionfile.h"
+#include "app/session/session.h"
+#include "app/window/form1.h"
 #include "file_helpers.h"
 #include "platform/scrollbar.h"
 #include "window_helpers.h"
@@ -118,7 +118,7 @@ TEST(Sessions, ASavedSessionComesBackWholeForEverySystem) {
         answers.openPath = path;
         form->Files->openSession();
         EXPECT_EQ(form->session().stored(), saved);
-        EXPECT_EQ(form->Files->note(), note);
+        EXPECT_EQ(form->session().note(), note);
         ASSERT_EQ(answers.messages.size(), 1U);
         EXPECT_EQ(answers.messages[0].kind, app::FileDialogs::Kind::Note);
         EXPECT_EQ(answers.messages[0].text, note);
@@ -317,7 +317,7 @@ struct WindowState {
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 WindowState stateOf(const TForm1& form) {
-    return {form.session().stored(), form.session().setting(), form.Files->note(),
+    return {form.session().stored(), form.session().setting(), form.session().note(),
             form.drawCount(),        form.shownCurve().get(),  form.Edit1->text()};
 }
 
@@ -331,9 +331,8 @@ TEST(Sessions, BadFilesAreRefusedWithTheirProblemAndChangeNothing) {
     form->Button3->click();
     answers.note = QStringLiteral("Hinweis");
     form->Files->editNote();
-    const QByteArray good =
-        app::sessionfile::write({form->session().stored(), form->Files->note()});
-    ASSERT_TRUE(std::holds_alternative<app::sessionfile::Contents>(app::sessionfile::parse(good)));
+    const QByteArray good = app::sessionfile::write(form->session().stored());
+    ASSERT_TRUE(std::holds_alternative<app::Session::Stored>(app::sessionfile::parse(good)));
 
     // The window the files are opened in holds another state.
     form->RadioButton2->click();
@@ -424,18 +423,18 @@ TEST(Sessions, TheNoteIsCountedInCharactersAsSeen) {
     answers.note = emoji;
     form->Files->editNote();
     EXPECT_TRUE(answers.messages.empty());
-    EXPECT_EQ(form->Files->note(), emoji);
-    const QByteArray bytes = app::sessionfile::write({form->session().stored(), emoji});
+    EXPECT_EQ(form->session().note(), emoji);
+    const QByteArray bytes = app::sessionfile::write(form->session().stored());
     const auto parsed = app::sessionfile::parse(bytes);
-    ASSERT_TRUE(std::holds_alternative<app::sessionfile::Contents>(parsed));
-    EXPECT_EQ(std::get<app::sessionfile::Contents>(parsed).note, emoji);
+    ASSERT_TRUE(std::holds_alternative<app::Session::Stored>(parsed));
+    EXPECT_EQ(std::get<app::Session::Stored>(parsed).Note, emoji);
 
     // One character with a hundred thousand accents.
     answers.note = QStringLiteral("e") + QString(100000, QChar(0x0301));
     form->Files->editNote();
     ASSERT_EQ(answers.messages.size(), 1U);
     EXPECT_TRUE(answers.messages[0].text.contains(QStringLiteral("zu lang")));
-    EXPECT_EQ(form->Files->note(), emoji);
+    EXPECT_EQ(form->session().note(), emoji);
 }
 
 #ifdef Q_OS_LINUX
@@ -609,7 +608,7 @@ TEST(Sessions, ASessionDroppedOntoTheWindowOpensAndOtherDropsAreRefused) {
     form->Button3->click();
     const app::Session::Stored saved = form->session().stored();
     const QString path = dir.filePath(QStringLiteral("gezogen.dbsitzung"));
-    ASSERT_TRUE(writeFile(path, app::sessionfile::write({saved, {}})));
+    ASSERT_TRUE(writeFile(path, app::sessionfile::write(saved)));
     const QString other = dir.filePath(QStringLiteral("bild.png"));
     ASSERT_TRUE(writeFile(other, "kein Bild"));
     form->RadioButton1->click();
@@ -672,7 +671,7 @@ TEST(Sessions, OpeningASessionClosesTheScreensOverTheChart) {
     state.System = systems::GaiaBH3;
     state.Positions[systems::GaiaBH3] = systems::SystemAt(systems::GaiaBH3).Fit;
     const QString path = dir.filePath(QStringLiteral("s.dbsitzung"));
-    ASSERT_TRUE(writeFile(path, app::sessionfile::write({state, {}})));
+    ASSERT_TRUE(writeFile(path, app::sessionfile::write(state)));
     ASSERT_TRUE(form->Files->openSessionFile(path));
     EXPECT_TRUE(form->Panel4->isHidden());
     EXPECT_TRUE(form->Panel6->isHidden());
