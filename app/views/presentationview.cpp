@@ -54,10 +54,6 @@ void setColour(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 // The label's font at `px`, or smaller where its text would not fit its width otherwise:
 // a long figure (S2's masses run into the millions) steps down until it fits its cell.
 void fitText(QLabel* label, int px, bool bold) {

@@ -283,8 +283,9 @@ TEST(QueuedInput, ASessionOpenedWhileACurveIsDrawnKeepsItsOwnBestFits) {
     for (TForm1* f : {o.queued.get(), o.oneByOne.get()}) {
         EXPECT_EQ(f->session().system(), systems::GaiaBH2);
         for (int system = 0; system < systems::SystemCount; ++system) {
-            if (system != systems::GaiaBH2)
+            if (system != systems::GaiaBH2) {
                 EXPECT_FALSE(f->session().bestFit(system)) << system;
+            }
         }
         // Back on Gaia BH1 nothing was reached yet in this session.
         f->RadioButton1->click();
