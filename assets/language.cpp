@@ -17,8 +17,9 @@ const char* const kEnglishTranslation = ":/i18n/dunkle-begleiter_en.qm";
 const char* const kQtGermanTranslation = ":/i18n/qtbase_de.qm";
 
 // The program's and Qt's translations as one translator, installed once. A switch replaces
-// what it holds and then sends one LanguageChange, where removing and installing two
-// translators would send four, each of which makes every widget retranslate itself.
+// what it holds and then sends the application one LanguageChange, with both parts in
+// place; removing and installing two translators would send it up to four, the first ones
+// while the texts are half switched.
 class LanguageTranslator final : public QTranslator {
 public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation,

@@ -59,9 +59,10 @@ TEST_F(LanguageSwitch, EachLanguageHasItsTextsAndItsNumbers) {
     EXPECT_EQ(QLocale().toString(0.93, 'f', 2), QStringLiteral("0,93"));
 }
 
-// A switch reaches every widget as one LanguageChange: each one makes a window retranslate
-// itself, and Qt's own widgets (here the standard buttons) do so by themselves.
-TEST_F(LanguageSwitch, ReachesEveryWidgetOncePerSwitch) {
+// A switch reaches the application as one LanguageChange, once both translations are in
+// place, and every widget as one: each makes a window retranslate itself, and Qt's own
+// widgets (here the standard buttons) do so by themselves.
+TEST_F(LanguageSwitch, ReachesTheApplicationAndEveryWidgetOncePerSwitch) {
     class Counting : public QWidget {
     public:
         using QWidget::QWidget;
@@ -74,7 +75,23 @@ TEST_F(LanguageSwitch, ReachesEveryWidgetOncePerSwitch) {
             QWidget::changeEvent(e);
         }
     };
+    class CountingFilter : public QObject {
+    public:
+        int changes = 0;
+        QString cancel; // Qt's Cancel as the application's event saw it
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (watched == QCoreApplication::instance() && e->type() == QEvent::LanguageChange) {
+                ++changes;
+                cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+            }
+            return false;
+        }
+    };
     assets::setLanguage(Language::German);
+    CountingFilter application;
+    QCoreApplication::instance()->installEventFilter(&application);
     QWidget window;
     auto* child = new Counting(&window);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &window);
@@ -88,7 +105,10 @@ TEST_F(LanguageSwitch, ReachesEveryWidgetOncePerSwitch) {
     for (const Step& step : {Step{Language::English, "Cancel"}, Step{Language::German, "Abbrechen"},
                              Step{Language::English, "Cancel"}}) {
         child->changes = 0;
+        application.changes = 0;
         assets::setLanguage(step.language);
+        EXPECT_EQ(application.changes, 1);
+        EXPECT_EQ(application.cancel, QString::fromLatin1(step.cancel));
         QApplication::processEvents();
         EXPECT_EQ(child->changes, 1);
         EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
