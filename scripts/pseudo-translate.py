@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Makes a pseudo-translation for layout tests from a translation file.
 
-Every text becomes its German source with accented letters ("Zeit / Tage" -> "Žéîţžé /
+Every text becomes its German source with accented letters ("Zeit / Tage" -> "Žéîţžéî /
 Ţàĝéţà"), about 40 % longer than the source, so that a layout that holds it holds the next
 language as well, and a text that was never looked up for translation stands out. What the
 program fills in or interprets stays as it is: placeholders (%1, %n, %L1), HTML tags and
