@@ -50,8 +50,12 @@ QRectF tickArea(const TickMarks& t, int position) {
 }
 
 std::string where(const QRectF& r) {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ") to (" +
-           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
+    return QStringLiteral("(%1, %2) to (%3, %4)")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.right())
+        .arg(r.bottom())
+        .toStdString();
 }
 
 // Every text inside the picture, and every caption inside its room, on no axis, frame line,
