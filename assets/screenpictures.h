@@ -35,6 +35,7 @@ struct PlacedText {
     QRectF used;
     QString plainText;        // as a screen reader should read it, formulas in words
     QList<QRectF> paragraphs; // where each paragraph's lines went, in the text's order
+    int pixelSize = 0;        // the size it was set at: its own, or smaller where it did not fit
 };
 
 struct ComposedPicture {

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace assets {
@@ -110,6 +111,44 @@ QString plainTextOf(const QTextDocument& doc, const TextBlock& block) {
     return text;
 }
 
+// A block laid out at the size at which it fits its area.
+struct Fitted {
+    std::unique_ptr<QTextDocument> doc;
+    QList<QRectF> paragraphs; // in the document's coordinates
+    QPointF origin;           // where the document goes in the picture
+    int pixelSize = 0;
+};
+
+// The smallest size a block is set at to fit its area; one that does not fit even so
+// overflows it, and the screens' tests say so.
+constexpr int kSmallestPixelSize = 8;
+
+// A block that does not fit its area at its own size (a translation longer than the German)
+// is set a pixel smaller at a time, its pitch and gaps in proportion, until it does.
+Fitted layOutToFit(const TextBlock& block, QPaintDevice* device) {
+    for (int size = block.pixelSize;; --size) {
+        TextBlock smaller = block;
+        if (size != block.pixelSize) {
+            auto inProportion = [&](int length) {
+                return static_cast<int>(std::lround(double(length) * size / block.pixelSize));
+            };
+            smaller.pixelSize = size;
+            smaller.lineHeight = block.lineHeight > 0 ? inProportion(block.lineHeight) : 0;
+            smaller.paragraphGap = inProportion(block.paragraphGap);
+        }
+        Fitted f;
+        f.doc = layOut(smaller, device);
+        f.paragraphs = paragraphAreas(*f.doc);
+        f.pixelSize = size;
+        const QRectF used = united(f.paragraphs);
+        // A pitch below the face's own puts the first line's box a pixel above the document;
+        // the text starts where that box starts.
+        f.origin = QPointF(block.allowed.topLeft()) - QPointF(0, std::min(0.0, used.top()));
+        if (QRectF(block.allowed).contains(used.translated(f.origin)) || size <= kSmallestPixelSize)
+            return f;
+    }
+}
+
 void drawRule(QPainter& p, int firstColumn, int lastColumn, int row) {
     p.fillRect(QRect(QPoint(firstColumn, row), QPoint(lastColumn, row)), kRuleDark);
     p.fillRect(QRect(QPoint(firstColumn, row + 1), QPoint(lastColumn, row + 1)), kRuleLight);
@@ -133,22 +172,16 @@ ComposedPicture compose(QSize size, const std::vector<TextBlock>& blocks,
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     for (const TextBlock& block : blocks) {
-        const auto doc = layOut(block, &out.image);
-        const QList<QRectF> paragraphs = paragraphAreas(*doc);
-        const QRectF used = united(paragraphs);
-        // A pitch below the face's own puts the first line's box a pixel above the document;
-        // the text starts where that box starts.
-        const QPointF origin =
-            QPointF(block.allowed.topLeft()) - QPointF(0, std::min(0.0, used.top()));
+        const Fitted fitted = layOutToFit(block, &out.image);
         p.save();
-        p.translate(origin);
-        doc->documentLayout()->draw(&p, context);
+        p.translate(fitted.origin);
+        fitted.doc->documentLayout()->draw(&p, context);
         p.restore();
         QList<QRectF> placed;
-        for (const QRectF& r : paragraphs)
-            placed.append(r.translated(origin));
-        out.texts.append(
-            {block.allowed, used.translated(origin), plainTextOf(*doc, block), placed});
+        for (const QRectF& r : fitted.paragraphs)
+            placed.append(r.translated(fitted.origin));
+        out.texts.append({block.allowed, united(placed), plainTextOf(*fitted.doc, block), placed,
+                          fitted.pixelSize});
     }
     return out;
 }

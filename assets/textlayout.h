@@ -43,8 +43,9 @@ struct Rule {
 };
 
 // A white picture of `size` with the rules and the blocks drawn on it, and where each
-// block's lines went, with its plain text. At `scale` device pixels per pixel the text is
-// set at that finer resolution with the same lines and breaks.
+// block's lines went, with its plain text. A block that does not fit its area is set smaller
+// until it does. At `scale` device pixels per pixel the text is set at that finer resolution
+// with the same lines and breaks.
 ComposedPicture compose(QSize size, const std::vector<TextBlock>& blocks,
                         const std::vector<Rule>& rules, int scale = 1);
 

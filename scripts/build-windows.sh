@@ -19,7 +19,8 @@ case ${1:-} in
 esac
 
 mkdir -p "$DB_LOG_DIR" 2>/dev/null || die "cannot create the log folder $DB_LOG_DIR"
-need_packages cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev xz-utils
+need_packages cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-l10n-tools \
+    qt6-translations-l10n dpkg-dev xz-utils
 need_tools cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres dpkg-source
 
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)

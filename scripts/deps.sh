@@ -4,7 +4,11 @@
 # Usage: scripts/deps.sh [extra package ...]
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev "$@")
+# qt6-l10n-tools: lrelease, which builds the translations, and lupdate
+# (scripts/update-translations.sh); qt6-translations-l10n: Qt's own German, compiled in;
+# python3: the pseudo-translation of the layout tests (scripts/pseudo-translate.py).
+packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-l10n-tools qt6-translations-l10n python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

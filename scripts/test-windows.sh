@@ -18,7 +18,7 @@ mkdir -p "$DB_LOG_DIR" 2>/dev/null || die "cannot create the log folder $DB_LOG_
 
 [[ $# -eq 0 ]] || die "no arguments expected (usage: scripts/test-windows.sh)"
 need_packages wine wine64 xvfb xauth xdotool imagemagick x11-utils msitools libgtest-dev cmake g++ make \
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-l10n-tools qt6-translations-l10n python3
 need_tools wine wineboot wineserver winepath Xvfb xdotool import compare xdpyinfo msiinfo
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || die "the GoogleTest sources (/usr/src/googletest) are missing"
 

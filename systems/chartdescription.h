@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -52,6 +53,10 @@ struct ChartText {
     QPointF anchor; // pixel-edge coordinates: (44, 0) is the left edge of column 44
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool upwards = false; // turned a quarter turn counter-clockwise
+    // Where the ink may go, in the same coordinates: clear of the axes, the ticks and the
+    // other texts. A caption that does not fit its room (a translation longer than the
+    // German) is set smaller until it does. Null: no limit, for numbers.
+    QRectF room;
 };
 
 enum class MarkerShape {

@@ -67,11 +67,11 @@ struct Outlines {
     QRectF ink;
 };
 
-Outlines textOutlines(const ChartText& text, GlyphOutlineCache& cache) {
+Outlines textOutlines(const ChartText& text, int pixelSize, GlyphOutlineCache& cache) {
     Outlines out;
     qreal x = 0;
     for (const TextRun& run : text.runs) {
-        const QFont font = assets::uiFont(text.pixelSize, text.bold, run.italic);
+        const QFont font = assets::uiFont(pixelSize, text.bold, run.italic);
         QTextLayout layout(run.text, font);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
@@ -109,23 +109,41 @@ QPointF alignmentOffset(const QRectF& ink, Qt::Alignment a) {
     return {x, y};
 }
 
-void drawText(QPainter& p, const ChartText& text, GlyphOutlineCache& cache) {
+// A text's outlines and where they go on the chart.
+struct TextPlacement {
+    Outlines outlines;
+    QTransform transform;
+    PlacedChartText placed;
+};
+
+TextPlacement placeText(const ChartText& text, GlyphOutlineCache& cache) {
+    // The aligned edge stays on the anchor while the size goes down, so a smaller caption
+    // keeps its place.
+    for (int size = text.pixelSize;; --size) {
+        TextPlacement p;
+        p.outlines = textOutlines(text, size, cache);
+        const QPointF offset = alignmentOffset(p.outlines.ink, text.alignment);
+        p.transform.translate(text.anchor.x(), text.anchor.y());
+        if (text.upwards)
+            p.transform.rotate(-90);
+        p.transform.translate(offset.x(), offset.y());
+        p.placed = {p.transform.mapRect(p.outlines.ink), size};
+        if (text.room.isNull() || text.room.contains(p.placed.ink) ||
+            size <= SmallestChartTextPixelSize)
+            return p;
+    }
+}
+
+void drawText(QPainter& p, const TextPlacement& text, const QColor& colour) {
     // Filling the outlines that were measured keeps the ink exactly where it was placed,
     // upright or turned, and free of the platform's text smoothing settings. One path per
     // glyph: the rasterizer's cost grows with the area a path spans, and a whole title
     // in one path is ten times slower.
-    const Outlines outlines = textOutlines(text, cache);
-    const QPointF offset = alignmentOffset(outlines.ink, text.alignment);
-    QTransform transform;
-    transform.translate(text.anchor.x(), text.anchor.y());
-    if (text.upwards)
-        transform.rotate(-90);
-    transform.translate(offset.x(), offset.y());
     p.save();
-    p.setTransform(transform);
+    p.setTransform(text.transform);
     p.setPen(Qt::NoPen);
-    p.setBrush(text.colour);
-    for (const QPainterPath& glyph : outlines.glyphs)
+    p.setBrush(colour);
+    for (const QPainterPath& glyph : text.outlines.glyphs)
         p.drawPath(glyph);
     p.restore();
 }
@@ -215,15 +233,26 @@ QImage ChartPainter::paint(const ChartDescription& chart, int scale) {
 
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const ChartText& text : chart.texts)
-        drawText(p, text, *glyphs_);
+        drawText(p, placeText(text, *glyphs_), text.colour);
     p.setRenderHint(QPainter::Antialiasing, false);
 
     drawPoints(p, chart);
     return image;
 }
 
+std::vector<PlacedChartText> ChartPainter::placeTexts(const ChartDescription& chart) {
+    std::vector<PlacedChartText> placed;
+    for (const ChartText& text : chart.texts)
+        placed.push_back(placeText(text, *glyphs_).placed);
+    return placed;
+}
+
 QImage paintChart(const ChartDescription& chart, int scale) {
     return ChartPainter().paint(chart, scale);
+}
+
+std::vector<PlacedChartText> placeChartTexts(const ChartDescription& chart) {
+    return ChartPainter().placeTexts(chart);
 }
 
 } // namespace systems

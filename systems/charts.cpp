@@ -3,6 +3,8 @@
 
 #include "systems/chartpainter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -57,24 +59,66 @@ ChartText text(QString s, int pixelSize, const QColor& colour, QPointF anchor,
     return t;
 }
 
-// A title with the system's name in italics at its end, centred on the given column.
-ChartText title(const char* lead, const char* name, int pixelSize, bool bold, const QColor& colour,
-                double centreColumn, int inkTopRow) {
-    ChartText t = text(QString::fromUtf8(lead), pixelSize, colour, QPointF(centreColumn, inkTopRow),
+// A title centred on the given column. Where the text holds "%1", the system's name goes
+// there in italics.
+ChartText title(const QString& s, const char* name, int pixelSize, bool bold, const QColor& colour,
+                double centreColumn, int inkTopRow, const QRectF& room) {
+    const qsizetype at = name ? s.indexOf(QLatin1String("%1")) : -1;
+    ChartText t = text(at < 0 ? s : s.left(at), pixelSize, colour, QPointF(centreColumn, inkTopRow),
                        Qt::AlignHCenter | Qt::AlignTop, bold);
-    if (name)
+    if (at >= 0) {
         t.runs.push_back({QString::fromUtf8(name), true});
+        if (at + 2 < s.size())
+            t.runs.push_back({s.mid(at + 2), false});
+    }
+    t.room = room;
     return t;
 }
 
 // The velocity-axis title reads upwards; its end sits at `endRow`, its letters' tops
 // face the axis at `leftColumn`.
-ChartText axisTitleUpwards(const char* s, int pixelSize, const QColor& colour, double leftColumn,
-                           double endRow, bool bold = false) {
-    ChartText t = text(QString::fromUtf8(s), pixelSize, colour, QPointF(leftColumn, endRow),
+ChartText axisTitleUpwards(const QString& s, int pixelSize, const QColor& colour, double leftColumn,
+                           double endRow, const QRectF& room, bool bold = false) {
+    ChartText t = text(s, pixelSize, colour, QPointF(leftColumn, endRow),
                        Qt::AlignRight | Qt::AlignTop, bold);
     t.upwards = true;
+    t.room = room;
     return t;
+}
+
+ChartText timeTitle(const QString& s, int pixelSize, const QColor& colour, QPointF anchor,
+                    Qt::Alignment alignment, const QRectF& room, bool bold = false) {
+    ChartText t = text(s, pixelSize, colour, anchor, alignment, bold);
+    t.room = room;
+    return t;
+}
+
+// The captions' rooms, in pixel-edge coordinates: a title above the plot, the velocity
+// axis's title beside the axis down to the time axis and its ticks, the time axis's title at
+// its right end, on the side away from its labels. The German captions fit theirs at their
+// own sizes.
+QRectF room(QPointF topLeft, QPointF bottomRight) {
+    return {topLeft, bottomRight};
+}
+
+// The captions, looked up whenever a chart is described, so that charts made after a change
+// of language speak the new one.
+QString gaiaTitle() {
+    //: Title above the charts of Gaia BH1, NS1, BH2 and BH3; %1 is the system's name, set in
+    //: italics.
+    return QCoreApplication::translate(
+        "Chart", "Radialgeschwindigkeiten des sichtbaren Sterns im Doppelsternsystem %1");
+}
+
+QString velocityTitle() {
+    //: Title of a chart's velocity axis, read upwards: rv for radial velocity, its unit in
+    //: brackets.
+    return QCoreApplication::translate("Chart", "rv  (km/s)");
+}
+
+QString daysTitle() {
+    //: Title of a chart's time axis, at its right end: time in days.
+    return QCoreApplication::translate("Chart", "Zeit / Tage");
 }
 
 // Labels for ticks that the chart lists from `first` in steps of `step`.
@@ -131,9 +175,6 @@ ChartDescription baseChart(int systemIndex, QSize size, const QColor& background
     return c;
 }
 
-const char* const kTitleLead =
-    "Radialgeschwindigkeiten des sichtbaren Sterns im Doppelsternsystem ";
-
 ChartDescription gaiaBH1() {
     ChartDescription c = baseChart(GaiaBH1, kChartSize, kWhite);
     const std::vector<int> vRows{41,  67,  92,  117, 142, 168, 193, 218, 243,
@@ -142,12 +183,14 @@ ChartDescription gaiaBH1() {
     c.lines = {vLine(50, 41, 445, kBlack), hLine(319, 50, 938, kBlack)};
     c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
                {Qt::Horizontal, 319, -1, 5, 1, kBlack, tCols}};
-    c.texts.push_back(title(kTitleLead, "Gaia BH1", 15, false, kBlack, 470, 26));
+    c.texts.push_back(
+        title(gaiaTitle(), "Gaia BH1", 15, false, kBlack, 470, 26, room({4, 0}, {936, 41})));
     addVelocityLabels(c.texts, vRows, 110, -10, 13, QColor(0x59, 0x59, 0x59));
     addTimeLabels(c.texts, tCols, 50, 50, 13, kBlack, 324);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 43));
     c.texts.push_back(
-        text("Zeit / Tage", 13, kBlack, QPointF(937, 311), Qt::AlignRight | Qt::AlignBottom));
+        axisTitleUpwards(velocityTitle(), 13, kBlack, 58, 43, room({56, 41}, {80, 314})));
+    c.texts.push_back(timeTitle(daysTitle(), 13, kBlack, QPointF(937, 311),
+                                Qt::AlignRight | Qt::AlignBottom, room({560, 290}, {939, 314})));
     c.plot = QRect(QPoint(50, 41), QPoint(938, 445));
     return c;
 }
@@ -160,14 +203,16 @@ ChartDescription gaiaNS1() {
     c.lines = {vLine(50, 34, 440, kBlack), hLine(237, 50, 917, kBlack)};
     c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
                {Qt::Horizontal, 237, -1, 5, 1, kBlack, tCols}};
-    c.texts.push_back(title(kTitleLead, "Gaia NS1", 17, false, kBlack, 470, 13));
+    c.texts.push_back(
+        title(gaiaTitle(), "Gaia NS1", 17, false, kBlack, 470, 13, room({4, 0}, {936, 34})));
     addVelocityLabels(c.texts, vRows, 30, -10, 13, QColor(0x33, 0x33, 0x33));
     // The labels of 350 and 750 days are left out: measured dots sit on them, the first one
     // with its error bar.
     addTimeLabels(c.texts, tCols, 0, 50, 13, kBlack, 242, {350, 750});
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 36));
     c.texts.push_back(
-        text("Zeit / Tage", 13, kBlack, QPointF(918, 229), Qt::AlignRight | Qt::AlignBottom));
+        axisTitleUpwards(velocityTitle(), 13, kBlack, 58, 36, room({56, 34}, {80, 232})));
+    c.texts.push_back(timeTitle(daysTitle(), 13, kBlack, QPointF(918, 229),
+                                Qt::AlignRight | Qt::AlignBottom, room({560, 208}, {939, 232})));
     c.plot = QRect(QPoint(50, 34), QPoint(917, 440));
     return c;
 }
@@ -181,12 +226,14 @@ ChartDescription gaiaBH2() {
     c.lines = {vLine(50, 48, 456, kBlack), hLine(196, 45, 919, kBlack)};
     c.ticks = {{Qt::Vertical, 50, -1, 5, 1, kBlack, vRows},
                {Qt::Horizontal, 196, +1, 5, 1, kBlack, tCols}};
-    c.texts.push_back(title(kTitleLead, "Gaia BH2", 17, false, kBlack, 470, 12));
+    c.texts.push_back(
+        title(gaiaTitle(), "Gaia BH2", 17, false, kBlack, 470, 12, room({4, 0}, {936, 48})));
     addVelocityLabels(c.texts, vRows, 20, -5, 13, kBlack);
     addTimeLabels(c.texts, tCols, 100, 100, 13, kBlack, 205);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 54, 50));
     c.texts.push_back(
-        text("Zeit / Tage", 13, kBlack, QPointF(920, 221), Qt::AlignRight | Qt::AlignTop));
+        axisTitleUpwards(velocityTitle(), 13, kBlack, 54, 50, room({51, 48}, {80, 196})));
+    c.texts.push_back(timeTitle(daysTitle(), 13, kBlack, QPointF(920, 221),
+                                Qt::AlignRight | Qt::AlignTop, room({560, 219}, {939, 245})));
     c.plot = QRect(QPoint(50, 48), QPoint(919, 456));
     return c;
 }
@@ -200,15 +247,17 @@ ChartDescription gaiaBH3() {
     c.lines = {vLine(50, 63, 420, kBlack), hLine(267, 50, 917, kBlack)};
     c.ticks = {{Qt::Vertical, 50, +1, 5, 1, kBlack, vRows},
                {Qt::Horizontal, 267, -1, 5, 1, kBlack, tCols}};
-    c.texts.push_back(title(kTitleLead, "Gaia BH3", 17, true, kBlack, 470, 20));
+    c.texts.push_back(
+        title(gaiaTitle(), "Gaia BH3", 17, true, kBlack, 470, 20, room({4, 0}, {936, 63})));
     addVelocityLabels(c.texts, vRows, 80, -10, 13, QColor(0x33, 0x33, 0x33));
     // The time labels run along the bottom edge, day 0 included, not at the axis.
     std::vector<int> labelCols{50};
     labelCols.insert(labelCols.end(), tCols.begin(), tCols.end());
     addTimeLabels(c.texts, labelCols, 0, 500, 14, kBlack, 435);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 13, kBlack, 58, 65));
     c.texts.push_back(
-        text("Zeit / Tage", 15, kBlack, QPointF(936, 434), Qt::AlignRight | Qt::AlignBottom));
+        axisTitleUpwards(velocityTitle(), 13, kBlack, 58, 65, room({56, 63}, {80, 262})));
+    c.texts.push_back(timeTitle(daysTitle(), 15, kBlack, QPointF(936, 434),
+                                Qt::AlignRight | Qt::AlignBottom, room({560, 419}, {939, 435})));
     c.plot = QRect(QPoint(50, 63), QPoint(917, 420));
     return c;
 }
@@ -231,13 +280,20 @@ ChartDescription sagittarius() {
                {Qt::Horizontal, 285, -1, 4, 1, axis, tMajor},
                // Every year up to 2026, the last one the picture has room for.
                {Qt::Horizontal, 285, -1, 3, 1, axis, minorTicks(tMajor, 5, 1)}};
+    //: Title above the chart of the star S2 (S-02) near the centre of the Milky Way.
     c.texts.push_back(
-        title("Radialgeschwindigkeiten des Sterns S-02", nullptr, 17, false, grey, 470, 13));
+        title(QCoreApplication::translate("Chart", "Radialgeschwindigkeiten des Sterns S-02"),
+              nullptr, 17, false, grey, 470, 13, room({4, 0}, {936, 42})));
     addVelocityLabels(c.texts, vMajor, 5000, -1000, 14, grey);
     addTimeLabels(c.texts, tMajor, 1995, 5, 14, grey, 446);
-    c.texts.push_back(axisTitleUpwards("Radialgeschwindigkeit  (km/s)", 13, grey, 58, 46, true));
+    //: Title of the velocity axis of the chart of the star S2, read upwards; its unit in brackets.
     c.texts.push_back(
-        text("Jahr", 13, grey, QPointF(936, 279), Qt::AlignRight | Qt::AlignBottom, true));
+        axisTitleUpwards(QCoreApplication::translate("Chart", "Radialgeschwindigkeit  (km/s)"), 13,
+                         grey, 58, 46, room({56, 42}, {80, 281}), true));
+    //: Title of the time axis of the chart of the star S2, whose labels are years.
+    c.texts.push_back(timeTitle(QCoreApplication::translate("Chart", "Jahr"), 13, grey,
+                                QPointF(936, 279), Qt::AlignRight | Qt::AlignBottom,
+                                room({560, 258}, {939, 281}), true));
     c.plot = QRect(QPoint(50, 42), QPoint(right, 431));
     return c;
 }
@@ -261,14 +317,19 @@ ChartDescription j1655() {
     c.ticks = {{Qt::Vertical, 49, +1, 8, 3, kBlack, vRows},
                {Qt::Horizontal, 414, -1, 7, 3, kBlack, tCols}};
     const double plotCentre = (50 + right + 1) / 2.0;
-    c.texts.push_back(title("J1655-40", nullptr, 24, true, kBlack, plotCentre, 13));
+    c.texts.push_back(
+        title(QStringLiteral("J1655-40"), nullptr, 24, true, kBlack, plotCentre, 13, {}));
     addVelocityLabels(c.texts, vRows, 300, -100, 18, kBlack);
     // Hour 0 is the left frame line, two pixels wide.
     c.texts.push_back(text("0", 18, kBlack, QPointF(49.0, 420), Qt::AlignHCenter | Qt::AlignTop));
     addTimeLabels(c.texts, tCols, 10, 10, 18, kBlack, 420);
-    c.texts.push_back(axisTitleUpwards("rv  (km/s)", 12, kBlack, 60, 57));
-    c.texts.push_back(text("Time  (hours)", 22, kBlack, QPointF(plotCentre, 444),
-                           Qt::AlignHCenter | Qt::AlignTop));
+    c.texts.push_back(
+        axisTitleUpwards(velocityTitle(), 12, kBlack, 60, 57, room({56, 54}, {80, 232})));
+    //: Title of the time axis of the chart of J1655-40, under its hour labels. The German
+    //: chart, like the published figure it follows, has it in English.
+    c.texts.push_back(timeTitle(QCoreApplication::translate("Chart", "Time  (hours)"), 22, kBlack,
+                                QPointF(plotCentre, 444), Qt::AlignHCenter | Qt::AlignTop,
+                                room({50, 434}, {940, 470})));
     c.plot = QRect(QPoint(50, 54), QPoint(right, 413));
     c.pointStyle.shape = MarkerShape::Plus;
     c.pointStyle.colour = kBlack;

@@ -12,11 +12,13 @@
 namespace systems {
 
 struct ReferenceSystem {
-    std::string_view Caption;   // radio-button caption
+    std::string_view Caption;   // radio-button caption in German; session files' key
+                                // (systemCaption gives it in the current language)
     std::string_view DataTable; // systems/rvdata/<DataTable>.csv holds the chart's dots
     std::int32_t PeriodMax;     // maximum of the period slider, 1/100 day
     orbit::ChartCalibration Calibration;
-    std::string_view StarMassLabel; // text of Label16, UTF-8
+    std::string_view StarMassLabel; // text of Label16 in German, UTF-8 (starMassLabel
+                                    // gives it with the current decimal separator)
     orbit::SystemConstants Constants;
     orbit::SliderPositions Fit; // "optimaler Fit"
     TimeUnit DataTime;          // unit of the data table's time column

@@ -22,15 +22,22 @@ inline QString allText(const assets::ComposedPicture& picture) {
 }
 
 // What the entry of one system (radio-button order) says: each note opens by calling the
-// points measured or not. Unclear if it says both, neither, or the entry is missing.
-inline Wording entryWording(const QString& text, std::size_t system) {
+// points measured or not. Unclear if it says both, neither, or the entry is missing. The
+// screen in English says it in English.
+inline Wording entryWording(const QString& text, std::size_t system, bool english = false) {
     // J1655-40 has no heading of its own; its note starts with the name.
     static constexpr std::array<const char*, std::tuple_size_v<assets::MeasuredData>> Heads{
         "GAIA BH1:\n", "GAIA NS1\n", "GAIA BH2\n", "GAIA BH3\n", "SAGITTARIUS Stern S2\n",
         "J1655-40: "};
-    const QString head = QString::fromUtf8(Heads.at(system));
-    const bool measured = text.contains(head + QStringLiteral("Die Punkte sind echte Messwerte"));
-    const bool simulated = text.contains(head + QStringLiteral("Die Punkte sind keine Messwerte"));
+    QString head = QString::fromUtf8(Heads.at(system));
+    if (english)
+        head.replace(QStringLiteral("Stern"), QStringLiteral("star"));
+    const QString measuredNote = english ? QStringLiteral("The points are real measurements")
+                                         : QStringLiteral("Die Punkte sind echte Messwerte");
+    const QString simulatedNote = english ? QStringLiteral("The points are not measurements")
+                                          : QStringLiteral("Die Punkte sind keine Messwerte");
+    const bool measured = text.contains(head + measuredNote);
+    const bool simulated = text.contains(head + simulatedNote);
     if (measured == simulated)
         return Wording::Unclear;
     return measured ? Wording::Measured : Wording::Simulated;
